@@ -1,0 +1,25 @@
+#include "setup/files/program_state.h"
+
+SetupState setupState;
+ProductInfo productInfo;
+
+char* productName = nullptr;
+char* exeName = nullptr;
+char* destPath = nullptr;
+char* installName = nullptr;
+int graphicsListGiven = 0;
+int printersEnabled = 0;
+char* printerNames = nullptr;
+const unsigned char* printerCompanions = nullptr;
+const char* entryStrings[8] = {};
+
+void ResetProgramState() {
+  setupState = {};
+  productInfo = {};
+  productName = exeName = destPath = installName = nullptr;
+  graphicsListGiven = 0;
+  printersEnabled = 0;
+  printerNames = nullptr;
+  printerCompanions = nullptr;
+  for (auto& e : entryStrings) e = nullptr;
+}

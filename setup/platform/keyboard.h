@@ -1,0 +1,73 @@
+// Console input in place of DOS functions 06h and 07h. Keys arrive from a key
+// source as PC key codes (the character for ordinary keys, the BIOS scan code
+// times 256 for extended ones) and are handed out byte-wise the DOS way: an
+// extended key reads as a 0 followed by its scan code.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+struct KeySource {
+  virtual ~KeySource() = default;
+  // Waits for the next key and returns its code (never 0). Waiting must not
+  // use the CPU.
+  virtual uint16_t WaitKey() = 0;
+  // Returns the next key if one is ready, else 0, without waiting.
+  virtual uint16_t PollKey() = 0;
+};
+
+void KeyboardSetSource(KeySource* source);
+
+// Function 07h: waits for a character without echo. 0 announces an extended
+// key whose scan code the next call returns.
+uint8_t DosReadChar();
+// Function 06h with DL = FFh: sets *ready and returns the character when one
+// is waiting; otherwise *ready is false.
+uint8_t DosPollChar(bool* ready);
+
+// Drops a half-read extended key. For tests.
+void KeyboardReset();
+
+// Keys from a script, for tests. Running out of keys throws
+// KeyScriptExhausted, so a test that expects more input than it gave fails at
+// once instead of waiting for ever.
+struct KeyScriptExhausted {};
+
+class ScriptedKeys : public KeySource {
+ public:
+  ScriptedKeys() = default;
+  explicit ScriptedKeys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
+  void Add(uint16_t key) { keys_.push_back(key); }
+  void AddText(const char* text);  // each character as its own key
+  std::size_t Remaining() const { return keys_.size() - next_; }
+  uint16_t WaitKey() override;
+  uint16_t PollKey() override;
+
+ private:
+  std::vector<uint16_t> keys_;
+  std::size_t next_ = 0;
+};
+
+// PC key codes the program compares against.
+namespace Key {
+constexpr uint16_t Backspace = 8;
+constexpr uint16_t Tab = 9;
+constexpr uint16_t Enter = 13;
+constexpr uint16_t CtrlV = 22;
+constexpr uint16_t Esc = 27;
+constexpr uint16_t F1 = 0x3B00;
+constexpr uint16_t F10 = 0x4400;
+constexpr uint16_t Home = 0x4700;
+constexpr uint16_t Up = 0x4800;
+constexpr uint16_t PgUp = 0x4900;
+constexpr uint16_t Left = 0x4B00;
+constexpr uint16_t Right = 0x4D00;
+constexpr uint16_t End = 0x4F00;
+constexpr uint16_t Down = 0x5000;
+constexpr uint16_t PgDn = 0x5100;
+constexpr uint16_t Insert = 0x5200;
+constexpr uint16_t Delete = 0x5300;
+constexpr uint16_t AltV = 0x2F00;
+}  // namespace Key

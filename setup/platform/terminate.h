@@ -1,0 +1,30 @@
+// The one way the process ends, and the hook through which lower layers leave
+// the program with a message.
+#pragma once
+
+// The program's exit routine (the startup layer puts ExitToDos here). Lower
+// layers that must end the program with a message call FatalExit, which calls
+// this hook; it does not return.
+using ExitRoutine = void (*)(const char* message);
+extern ExitRoutine ExitHook;
+[[noreturn]] void FatalExit(const char* message);
+
+// Ends the process: the display back end gives the terminal back (and shows
+// the final screen's text in the shell), held error output is printed, and the
+// process exits with status. Tests replace the terminator to observe the end.
+[[noreturn]] void DosTerminate(int status);
+
+// What DosTerminate does. The default shuts the display down and calls exit.
+// A test terminator throws ProgramExited instead, so a test can observe the
+// end of the program without ending the test process.
+using Terminator = void (*)(int status);
+void SetTerminator(Terminator terminator);  // null restores the default
+
+struct ProgramExited {
+  int status;
+};
+void ThrowingTerminator(int status);  // throws ProgramExited{status}
+
+// Called by DosTerminate before exit: the back end registers its shutdown.
+using ShutdownRoutine = void (*)();
+void SetShutdownRoutine(ShutdownRoutine routine);
