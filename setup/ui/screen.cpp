@@ -96,6 +96,7 @@ int MonoAdapterPresent() {
   PortWrite(0x3B5, 0x66);
   volatile int delay = 0;  // the controller's settling time on real hardware
   for (int i = 0; i < 256; ++i) delay = i;
+  (void)delay;
   const uint8_t probe = PortRead(0x3B5);
   PortWrite(0x3B5, saved);
   return probe == 0x66 ? 1 : 0;
