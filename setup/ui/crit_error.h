@@ -18,3 +18,7 @@ int CritErrorHandler(int drive, int deviceFlags, int errorCode);
 // RestoreCritErrorVector puts that one back.
 void InstallCritErrorHandler();
 void RestoreCritErrorVector();
+
+// Forgets the exit routine and the saved handler, and the drive letters in
+// the messages. For tests.
+void ResetCritErrorState();

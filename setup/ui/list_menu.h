@@ -1,0 +1,66 @@
+// The list menu: a framed window centred on the screen with a title, up to
+// ten entry lines scrolling over a longer list, a separator and a key line.
+// Entries are a ChoiceList of item numbers into a StringList of texts; the
+// menu returns the chosen item number, 0 for Esc.
+#pragma once
+
+#include <cstdint>
+
+#include "setup/ui/string_list.h"
+#include "setup/ui/windows.h"
+
+struct ListMenu {
+  const char* title;
+  TextRect rect;        // the whole window, frame included
+  int16_t current;      // highlighted position, 1..count
+  int16_t first;        // position on the first entry line
+  int16_t count;
+  int16_t visible;      // entry lines: the smaller of count and 10
+  ChoiceList* choices;  // caller's; RemoveMenuEntry edits it in place
+  const char* items;    // StringList of entry texts
+  const char* helpLines;  // StringList of status-line texts, or null
+};
+
+constexpr int kMenuMaxVisible = 10;
+extern const char* const kMenuKeyLine;  // " Enter = OK   Esc = Cancel  "
+
+ListMenu* CreateListMenu(const char* title, int topRow, ChoiceList* choices, const char* items,
+                         const char* helpLines);
+ListMenu* SelectMenuItem(ListMenu* menu, int item);
+void RemoveMenuEntry(ListMenu* menu, int position);
+void RemoveChoice(ChoiceList* list, int position);
+ListMenu* DrawListMenu(ListMenu* menu);
+ListMenu* DrawMenuItems(ListMenu* menu);
+ListMenu* DrawMenuItem(ListMenu* menu, int position);
+TextRect* MenuItemRect(TextRect* dst, const ListMenu* menu, int position);
+void MenuHome(ListMenu* menu);
+void MenuEnd(ListMenu* menu);
+int MenuKeyLoop(ListMenu* menu, int letterSearch);
+int RunListMenu(ListMenu* menu, int letterSearch);
+ListMenu* CloseListMenu(ListMenu* menu);
+void FreeListMenu(ListMenu* menu);
+void ShowItemHelp(const char* list, int item);
+
+// The window of a menu whose widest text gives half (the largest length / 2
+// of title, key line and entries): rect from topRow, left 37 - half, right
+// 41 + half. Entries so wide that the window and its shadow would leave the
+// screen are cut: half stops at 36 and longer texts are clipped at the frame.
+void LayOutListMenu(ListMenu* menu, int topRow, int half);
+
+// One key of a menu's key loop: the moves, the version notice and the letter
+// search. Enter and Esc only report themselves; the loop decides the result.
+enum class MenuKeyResult { Continue, Chosen, Cancelled };
+MenuKeyResult MenuApplyKey(ListMenu* menu, uint16_t key, int letterSearch);
+
+// The sound and music pickers draw and read their own device menus. While
+// inDeviceMenuMode answers non-zero, RunListMenu runs deviceMenuKeyLoop, and
+// DrawMenuItems, MenuHome, MenuEnd and the moves of MenuApplyKey draw entries
+// with drawDeviceMenuItem. All null: the plain menu.
+struct DeviceMenuHooks {
+  int (*inDeviceMenuMode)();
+  void (*drawDeviceMenuItem)(ListMenu* menu, int position);
+  int (*deviceMenuKeyLoop)(ListMenu* menu, int letterSearch);
+};
+extern DeviceMenuHooks DeviceMenuHook;
+
+void ResetListMenuHooks();  // for tests

@@ -1,0 +1,58 @@
+#include "setup/ui/prompt_box.h"
+
+#include "setup/platform/keyboard.h"
+#include "setup/ui/screen.h"
+
+TextRect PromptRect = {19, 7, 22, 73};
+void (*NoticeEscapeRoutine)() = nullptr;
+
+namespace {
+constexpr int kLine1Row = 20;
+constexpr int kLine2Row = 21;
+
+void SetForeground(int colour) {
+  TextAttr = static_cast<uint16_t>((TextAttr & 0xFFF0) | colour);
+}
+
+// Centred on the screen, not in the box: a long line runs over the frame.
+// Only the row itself is kept.
+void PutCentredLine(const char* text, int row) {
+  if (!text) return;
+  SetCursor(CenterColumn(text), row);
+  for (; *text && CursorColumn < 80; ++text) PutChar(static_cast<uint8_t>(*text));
+}
+}  // namespace
+
+void ResetPromptBoxState() {
+  PromptRect = {19, 7, 22, 73};
+  NoticeEscapeRoutine = nullptr;
+}
+
+uint16_t PromptBox(const char* line1, const char* line2, int attr) {
+  const int16_t savedRow = CursorRow;
+  const int16_t savedColumn = CursorColumn;
+  const uint16_t savedAttr = TextAttr;
+
+  TextAttr = static_cast<uint16_t>(attr);
+  OpenWindow(&PromptRect);
+  SetForeground(14);
+  PutCentredLine(line1, kLine1Row);
+  SetForeground(15);
+  PutCentredLine(line2, kLine2Row);
+  SetCursor(0, 25);
+
+  const uint16_t key = GetKey();
+
+  CloseWindow(&PromptRect);
+  TextAttr = savedAttr;
+  SetCursor(savedColumn, savedRow);
+  return key;
+}
+
+void ShowNotice(const char* line1, const char* line2, int attr) {
+  for (;;) {
+    const uint16_t key = PromptBox(line1, line2, attr);
+    if (key == Key::Esc && NoticeEscapeRoutine) NoticeEscapeRoutine();
+    if (key == Key::Enter) return;
+  }
+}

@@ -1,0 +1,23 @@
+// The message box near the bottom of the screen: two centred lines and one
+// key. Every message, warning and question of the program goes through it.
+#pragma once
+
+#include <cstdint>
+
+#include "setup/ui/windows.h"
+
+extern TextRect PromptRect;  // 19, 7, 22, 73
+
+// Shows line 1 (yellow) and line 2 (bright white) on the background of attr,
+// waits for a key and blanks the box to BackAttr. A null line shows nothing.
+// TextAttr and the cursor are as before.
+uint16_t PromptBox(const char* line1, const char* line2, int attr);
+
+// PromptBox until the key is Enter; Esc first runs NoticeEscapeRoutine.
+void ShowNotice(const char* line1, const char* line2, int attr);
+
+// The exit question asked on Esc in a notice (ConfirmExit, registered at
+// start-up). Null: Esc shows the notice again like any other key.
+extern void (*NoticeEscapeRoutine)();
+
+void ResetPromptBoxState();  // for tests
