@@ -1,0 +1,30 @@
+// The printers: PRINTER.LST, the primary and secondary printer pickers and
+// their port menus.
+#pragma once
+
+#include <cstdint>
+
+#include "setup/ui/string_list.h"
+
+// Reads the printer list: printerNames, printerCompanions and
+// productInfo.printerItems. Returns 1 when loaded; 0 with a notice when the
+// file is missing or unusable (too short for its count, a short companion
+// table, no printers, too large for one block).
+int LoadPrinterList(const char* path);
+
+// Entries 6 and 7 of the main menu: the printer menu for *field (printer or
+// secondPrinter), then the port menu once a printer is chosen. Returns field,
+// or null with the disabled notice when printer setup is off.
+int16_t* PickPrinter(int16_t* field, const char* title, int entry);
+
+// The port menu over the offered ports; returns the chosen port, or on Esc
+// the start value (current, LPT1 for 0).
+int16_t PickPrinterPort(int16_t current, int entry, const char* title, ChoiceList* offered);
+
+// The built-in port names "LPT1".."COM4" (port numbers 1 to 7) and the
+// ChoiceList 1..7 that offers them all. Built on first use.
+const char* PrinterPortNames();
+ChoiceList* PrinterPortChoices();
+
+// Back to the state before start-up (the notice PickPrinter shows). For tests.
+void ResetPrinters();
