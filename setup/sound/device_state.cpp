@@ -1,0 +1,26 @@
+#include "setup/sound/device_state.h"
+
+int16_t ActiveDeviceKind = 0;
+int16_t PickerGoOn = 0;
+int16_t ExitRequested = 0;
+char WorkDir[64] = {};
+char ProgramDir[64] = {};
+int16_t DigitalDriverIndex = 0;
+int16_t MusicDriverIndex = 0;
+int16_t PrevDigitalDriverIndex = 0;
+int16_t PrevMusicDriverIndex = 0;
+int16_t MidiCardIndex = 0;
+int16_t PrevMidiCardIndex = 0;
+
+int InDeviceMenuMode() { return (ActiveDeviceKind == 4 || ActiveDeviceKind == 5) ? 1 : 0; }
+
+void ResetDeviceState() {
+  ActiveDeviceKind = 0;
+  PickerGoOn = 0;
+  ExitRequested = 0;
+  WorkDir[0] = '\0';
+  ProgramDir[0] = '\0';
+  DigitalDriverIndex = MusicDriverIndex = 0;
+  PrevDigitalDriverIndex = PrevMusicDriverIndex = 0;
+  MidiCardIndex = PrevMidiCardIndex = 0;
+}

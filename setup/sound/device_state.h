@@ -1,0 +1,34 @@
+// The sound and music pickers' globals: which picker (or table read) is
+// active, whether its flow goes on, where the files live and which table
+// entries were installed last. One instance each, for the whole run.
+#pragma once
+
+#include <cstdint>
+
+// 0 none, 4 the sound picker or a DIGITAL table read, 5 the music picker or a
+// MIDI table or card list read (the main-menu entry numbers).
+extern int16_t ActiveDeviceKind;
+// 1 while the running picker may go on; cleared by Esc anywhere in it.
+extern int16_t PickerGoOn;
+// Set by Esc in a driver notice: the picker saves and leaves the program.
+extern int16_t ExitRequested;
+// Drive and directory current when the picker started (e.g. "C:\GAME").
+extern char WorkDir[64];
+// Directory of the running setup program, without the last backslash.
+extern char ProgramDir[64];
+// Table entry whose driver was installed last, and the copies the other
+// drivers flow takes.
+extern int16_t DigitalDriverIndex;
+extern int16_t MusicDriverIndex;
+extern int16_t PrevDigitalDriverIndex;
+extern int16_t PrevMusicDriverIndex;
+// MIDI interface card chosen last (0 after Esc), and its value when the card
+// picker began.
+extern int16_t MidiCardIndex;
+extern int16_t PrevMidiCardIndex;
+
+// 1 while a sound or music picker (or table read) is active, else 0.
+int InDeviceMenuMode();
+
+// Back to the start-of-run state. For tests.
+void ResetDeviceState();
