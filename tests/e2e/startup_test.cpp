@@ -1,0 +1,55 @@
+// Starting setup on a medium that has no SETUP.CFG: the banner, then the
+// fatal message left on the shell's screen, and a terminal put back as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace {
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
+  TempDir medium("e2e-medium-");
+  TempDir work("e2e-work-");
+  PtySession session({SETUP_BIN,
+                      {"--cdrom", "D=" + medium.Path(), "--drive", "C=" + work.Path()},
+                      work.Path()});
+  ASSERT_TRUE(session.Started());
+
+  EXPECT_TRUE(session.WaitForText("Setup Version", 5000)) << session.ScreenText();
+
+  std::optional<PtyExit> end = session.WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << "setup did not end\n" << session.ScreenText();
+  EXPECT_FALSE(end->signaled) << "signal " << end->signal;
+  EXPECT_EQ(end->code, 0);
+
+  // The shell's screen: the message on a line of its own, the cursor below
+  // it, where the prompt will come.
+  EXPECT_FALSE(session.AltScreen());
+  int messageRow = -1;
+  for (int row = 0; row < session.Rows(); ++row) {
+    if (TrimRight(session.RowText(row)) == "ERROR:  Couldn't find SETUP.CFG.") messageRow = row;
+  }
+  ASSERT_GE(messageRow, 0) << session.ScreenText();
+  EXPECT_GT(session.CursorRow(), messageRow);
+  EXPECT_EQ(session.CursorCol(), 0);
+  EXPECT_TRUE(session.CursorVisible());
+
+  const termios& before = session.InitialModes();
+  termios after = session.CurrentModes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+
+  // A fatal error saves nothing.
+  EXPECT_FALSE(HostFileExists(work.File("CONFIG.DAT")));
+  EXPECT_FALSE(HostFileExists(work.File("SETUP.DAT")));
+}
+
+}  // namespace
