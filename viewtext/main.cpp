@@ -1,0 +1,34 @@
+// viewtext FILE: shows a text file, waits for one key, and tells the caller whether it was Enter.
+//
+// Exit status: 0 when the key is Enter; 1 for any other key, for a wrong argument count or a file
+// that cannot be opened (no key is waited for then), and also when the input ends before a key
+// arrives (no key is not Enter). Ctrl-C during the wait kills the program with SIGINT.
+#include "viewtext/console_key.h"
+#include "viewtext/text_file.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("Usage: viewtext FILENAME\n", stdout);
+        return 1;
+    }
+    TextFile file;
+    if (!TextOpen(file, argv[1])) {
+        std::printf("Can't open %s !!\n", argv[1]);
+        return 1;
+    }
+    // An 80-byte line buffer: a longer line comes out in pieces, one after the other.
+    char line[80];
+    std::size_t count = 0;
+    while ((count = TextReadLine(file, line, sizeof line)) > 0) {
+        std::fwrite(line, 1, count, stdout);
+    }
+    TextClose(file);
+    std::fflush(stdout);
+
+    std::optional<int> key = WaitConsoleKey(STDIN_FILENO);
+    return key == EnterKey ? 0 : 1;
+}
