@@ -20,6 +20,15 @@ constexpr int kDosAccessDenied = 5;
 constexpr int kDosInvalidHandle = 6;
 constexpr int kDosInvalidDrive = 15;
 constexpr int kDosNoMoreFiles = 18;
+constexpr int kDosInvalidFunction = 1;
+constexpr int kDosInvalidAccess = 12;
+constexpr int kDosCurrentDirectory = 16;   // removing a current directory
+constexpr int kDosNotSameDevice = 17;
+// What a call returns when the critical-error routine does not retry: the
+// critical error code plus 19, as DOS's extended errors number them.
+constexpr int kDosWriteProtected = 19;
+constexpr int kDosNotReady = 21;
+constexpr int kDosGeneralFailure = 31;
 
 enum DosOpenMode { kDosRead = 0, kDosWrite = 1, kDosReadWrite = 2 };
 
@@ -61,3 +70,15 @@ void DosDiskFree(int drive, uint16_t* sectorsPerCluster, uint16_t* bytesPerSecto
 // fopen's; "t" reads DOS text (CR LF as newline, Ctrl-Z ends it) is not done
 // here: streams are binary and callers that want DOS text mode translate.
 std::FILE* DosFOpen(const char* path, const char* mode);
+
+// At most 20 handles, as a DOS process has; 0 to 4 are the standard devices,
+// so files get 5 to 19. DosFOpen streams do not take a handle.
+constexpr int kDosHandleCount = 20;
+constexpr int kDosFirstFileHandle = 5;
+// Closes every open handle (for tests).
+void ResetDosFiles();
+
+// Where DosDiskFree learns a host directory's free and total bytes; null puts
+// back the default (statvfs). Tests use it to fake very large disks.
+using FreeSpaceProbe = bool (*)(const char* hostDir, uint64_t* freeBytes, uint64_t* totalBytes);
+void SetFreeSpaceProbe(FreeSpaceProbe probe);
