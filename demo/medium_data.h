@@ -1,0 +1,210 @@
+// What the demo medium holds: an invented product, "Tidepool Explorer", with
+// its SETUP section, its sound and music driver tables, a MIDI card list, the
+// printers of PRINTER.LST and the extra files the install keys name.
+// make_medium.cpp writes the medium from these tables; the end-to-end tests
+// read them to know what to expect.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace demo {
+
+// ---- SETUP section -------------------------------------------------------
+
+struct CfgKey {
+  const char* key;
+  const char* value;
+};
+
+// Every key of the SETUP section. MainMenuItemList names 1 and 9 twice: at
+// start the program drops the first entry and the next-to-last one, so the
+// menu opens with 1, 2, 3, 4, 5, 6, 7, 9, 10.
+constexpr CfgKey kSetupKeys[] = {
+    {"ProductName", "Tidepool Explorer"},
+    {"ExeName", "TIDEPOOL"},
+    {"InstallName", "Tidepool Explorer on the hard disk"},
+    {"DestPath", "C:\\TIDEPOOL"},
+    {"MainMenuItemList", "1,1,2,3,6,7,9,9,10"},
+    {"GrafItemList", "9,8,7,5,4,2,1"},
+    {"MemItemList", "2,1"},
+    {"InputItemList", "2,1,3,4"},
+    {"SetupType", "CDROM"},
+    {"InFileRoot", "TIDEPOOL"},
+    {"Ver", "1.0"},
+    {"VolumeNames", "TIDEPOOL"},
+    {"DiskSpace", "400"},
+    {"Hooks", "TPSOUND,TPMUSIC"},
+    {"AddFiles", "README.TXT,ORDER.TXT"},
+    {"AddBatchs", "TIDEPOOL,TPTOUR"},
+};
+
+constexpr const char* kProductName = "Tidepool Explorer";
+constexpr const char* kInstallName = "Tidepool Explorer on the hard disk";
+constexpr int kGrafItems[] = {9, 8, 7, 5, 4, 2, 1};
+constexpr int kMemItems[] = {2, 1};
+constexpr int kInputItems[] = {2, 1, 3, 4};
+
+// ---- Driver files ----------------------------------------------------------
+
+struct PortRange {
+  uint16_t first;
+  uint16_t last;
+  uint8_t step;
+};
+
+// Port values 0x6000+n are COMn, 0x7000+n LPTn, anything else an I/O address.
+constexpr uint16_t Com(int n) { return static_cast<uint16_t>(0x6000 + n); }
+constexpr uint16_t Lpt(int n) { return static_cast<uint16_t>(0x7000 + n); }
+constexpr uint16_t Irqs(std::initializer_list<int> numbers) {
+  unsigned mask = 0;
+  for (int n : numbers) mask |= 1u << n;
+  return static_cast<uint16_t>(mask);
+}
+
+// The header a driver file carries at offset 156.
+struct DriverHeader {
+  PortRange ranges[3];
+  uint16_t irqMask;
+  uint16_t dmaMask;
+  uint16_t defaultPort;  // the stored number: the address, or n of COMn/LPTn
+  uint16_t defaultIrq;
+  uint16_t defaultDma;
+  uint16_t musicType;  // 0: an interface driver that does not name the synth
+};
+
+struct DriverFile {
+  const char* fileName;     // as column 1 of its table names it
+  const char* firstLine;    // the device's name, line 1 of the file
+  DriverHeader header;
+};
+
+constexpr DriverFile kDriverFiles[] = {
+    // Sound (digital) drivers.
+    {"DSND8.DRV", "8-bit Sound Card",
+     {{{0x210, 0x260, 0x10}, {0, 0, 0}, {0, 0, 0}}, Irqs({2, 5, 7}), Irqs({1}), 0x220, 5, 1, 0}},
+    {"DSND16.DRV", "16-bit Stereo Sound Card",
+     {{{0x220, 0x280, 0x20}, {0, 0, 0}, {0, 0, 0}},
+      Irqs({2, 5, 7, 10}), Irqs({0, 1, 3, 5, 6, 7}), 0x220, 5, 5, 0}},
+    {"DWAVE.DRV", "Wavetable Sound Card",
+     {{{0x220, 0x240, 0x20}, {0x530, 0x530, 1}, {0x604, 0x644, 0x40}},
+      Irqs({5, 7, 10, 11, 15}), Irqs({0, 1, 3}), 0x530, 7, 0, 0}},
+    {"DDAC.DRV", "Parallel Port DAC",
+     {{{Lpt(1), Lpt(3), 1}, {0, 0, 0}, {0, 0, 0}}, Irqs({5, 7}), 0, 1, 7, 0, 0}},
+    // Music (MIDI) drivers. The first two are plain MIDI interface drivers:
+    // the device line names the synthesizer from the preset number.
+    {"MGENMIDI.DRV", "UART MIDI Interface",
+     {{{0x300, 0x330, 0x30}, {Com(1), Com(2), 1}, {0, 0, 0}}, Irqs({2, 7, 9}), 0, 0x330, 2, 0, 0}},
+    {"MMT32.DRV", "UART MIDI Interface",
+     {{{0x330, 0x330, 1}, {0, 0, 0}, {0, 0, 0}}, Irqs({2}), 0, 0x330, 2, 0, 0}},
+    {"MFMSYN.DRV", "FM Synthesizer Card",
+     {{{0x388, 0x388, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 0, 0x388, 0, 0, 1}},
+    {"MWAVETBL.DRV", "Wavetable Synthesizer Card",
+     {{{0x220, 0x280, 0x20}, {0, 0, 0}, {0, 0, 0}},
+      Irqs({2, 5, 7, 10}), Irqs({0, 1, 3, 5, 6, 7}), 0x220, 5, 1, 2}},
+    // MIDI interface card drivers.
+    {"MUARTCRD.DRV", "MIDI Interface Card",
+     {{{0x300, 0x330, 0x10}, {0, 0, 0}, {0, 0, 0}}, Irqs({2, 5, 7, 9}), 0, 0x330, 2, 0, 0}},
+    {"MAKERDSK/MCARDSER.DRV", "Serial MIDI Interface",
+     {{{Com(1), Com(4), 1}, {0, 0, 0}, {0, 0, 0}}, Irqs({3, 4}), 0, 2, 4, 0, 0}},
+};
+
+// ---- Driver tables of SETUP.CFG ------------------------------------------
+
+// Kind codes: -1 a MIDI device behind an interface card (an ordinary driver in
+// the sound table), -2 the internal speaker (no driver file), -3 no sound,
+// anything else a driver file to install.
+struct TableEntry {
+  const char* column1;  // driver file, or the card list section for kind -1
+  int kind;
+  const char* description;
+  int preset;  // music table only
+};
+
+constexpr TableEntry kDigitalTable[] = {
+    {"DSND8.DRV", 1, "8-bit Sound Card", 0},
+    {"DSND16.DRV", 2, "16-bit Stereo Sound Card", 0},
+    {"DWAVE.DRV", 3, "Wavetable Sound Card", 0},
+    {"DDAC.DRV", -1, "Parallel Port DAC", 0},
+    {"DSPEAKER", -2, "Standard PC Internal Speaker", 0},
+    {"DNONE", -3, "No Sound", 0},
+};
+
+constexpr TableEntry kMidiTable[] = {
+    {"MGENMIDI.DRV", 1, "General MIDI device", 41},
+    {"MMT32.DRV", 1, "MT-32/LAPC-1 or compatible", 40},
+    {"MFMSYN.DRV", 2, "FM Synthesizer Card", 12},
+    {"MWAVETBL.DRV", 3, "Wavetable Synthesizer Card", 20},
+    {"MIDICARDS", -1, "External synthesizer on a MIDI interface card", 41},
+    {"MSPEAKER", -2, "Standard PC Internal Speaker", 0},
+    {"MNONE", -3, "No Music", 0},
+};
+
+constexpr const char* kMidiCardSection = "MIDICARDS";
+// Kind 0: the driver comes on the card maker's disk (the demo keeps one in
+// the MAKERDSK folder); any other kind: it ships on the medium.
+constexpr TableEntry kMidiCards[] = {
+    {"MUARTCRD.DRV", 1, "MIDI Interface Card", 0},
+    {"MCARDSER.DRV", 0, "Serial MIDI Interface", 0},
+};
+
+constexpr int kPresets[] = {12, 20, 40, 41};
+
+// ---- PRINTER.LST -----------------------------------------------------------
+
+// Sorted by name. companion: what the secondary printer becomes when this one
+// is chosen as the primary printer (-2 "Not Selected", 0, or a printer number
+// counted from 1).
+struct Printer {
+  const char* name;
+  int16_t companion;
+};
+
+constexpr Printer kPrinters[] = {
+    {"Colour Inkjet 300 dpi", -2},         // 1
+    {"Colour Inkjet 600 dpi", 1},          // 2
+    {"Daisy Wheel Letter Quality", 0},     // 3
+    {"Generic 24-pin Dot Matrix", 5},      // 4
+    {"Generic 9-pin Dot Matrix", 6},       // 5
+    {"Generic Text Only", 0},              // 6
+    {"Laser PCL 4", -2},                   // 7
+    {"Laser PCL 5", 7},                    // 8
+    {"Line Printer 132 Column", 6},        // 9
+    {"Mono Inkjet 300 dpi", -2},           // 10
+    {"Pen Plotter A3", 12},                // 11
+    {"Pen Plotter A4", 11},                // 12
+    {"Thermal Label Printer", 0},          // 13
+    {"Wide Carriage 24-pin Dot Matrix", 4} // 14
+};
+
+// ---- Files the install keys name -------------------------------------------
+
+constexpr const char* kReadmeText =
+    "Tidepool Explorer\r\n"
+    "=================\r\n"
+    "\r\n"
+    "A tour of the rock pools at low tide: anemones, crabs, sea stars and the\r\n"
+    "birds that hunt them. Start it with TIDEPOOL; TPTOUR runs the short guided\r\n"
+    "tour. Run SETUP again to change the sound, music or printer settings.\r\n";
+
+constexpr const char* kOrderText =
+    "More tours\r\n"
+    "----------\r\n"
+    "\r\n"
+    "Further volumes cover the salt marsh, the kelp forest and the estuary.\r\n";
+
+constexpr const char* kDataText =
+    "TIDEPOOL 1.0 data file: species, pools and tide tables.\r\n";
+
+// The two programs AddBatchs starts: tiny DOS programs that print a line.
+struct DosProgram {
+  const char* fileName;
+  const char* message;  // shown by DOS function 09h, so it must not hold "$"
+};
+
+constexpr DosProgram kPrograms[] = {
+    {"TIDEPOOL.COM", "Tidepool Explorer (demo medium): nothing more to see here.\r\n"},
+    {"TPTOUR.COM", "Tidepool Explorer guided tour (demo medium).\r\n"},
+};
+
+}  // namespace demo
