@@ -1,0 +1,377 @@
+#include "setup/files/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "setup/files/program_state.h"
+#include "setup/platform/critical_error.h"
+#include "setup/platform/dos_drives.h"
+#include "setup/platform/terminate.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "config-").string() + "XXXXXX";
+    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+Bytes ReadHost(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteHost(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void AppendWord(Bytes& out, int value) {
+  out.push_back(static_cast<unsigned char>(value & 0xFF));
+  out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+void AppendText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+// A StringList in a buffer the test owns.
+std::string StringListOf(const std::vector<std::string>& names) {
+  std::string list;
+  list.push_back(static_cast<char>(names.size() & 0xFF));
+  list.push_back(static_cast<char>(names.size() >> 8));
+  for (const auto& n : names) {
+    list += n;
+    list.push_back('\0');
+  }
+  return list;
+}
+
+const char* lastExitMessage = nullptr;
+bool exited = false;
+void RecordingExit(const char* message) {
+  exited = true;
+  lastExitMessage = message;
+  throw ProgramExited{0};
+}
+
+constexpr const char* kCreateError = "Error creating an output file.";
+constexpr const char* kWriteError = "ERROR: Couldn't write configuration file.";
+
+SetupState SampleState() {
+  SetupState s{};
+  s.graphicsMode = 5;
+  s.inputDevice = 2;
+  s.memoryMode = 2;
+  s.soundDevice = 3;
+  s.musicDevice = 7;
+  s.printer = kNotSelected;
+  s.secondPrinter = kNotSelected;
+  s.soundPort = 0x220;
+  s.soundIrq = 7;
+  s.soundDma = 1;
+  s.musicPort = 0x330;
+  s.musicIrq = 2;
+  s.musicDma = -1;
+  s.printerPort = 1;
+  s.secondPrinterPort = 4;
+  s.spare = 0x1234;
+  return s;
+}
+
+class ConfigurationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    ResetDrives();
+    MountDrive(2, DriveKind::HardDisk, dir_.Path());
+    SetCurrentDrive(2);
+    productInfo.setupType = 1;
+    ExitHook = RecordingExit;
+    savedCritical_ = SetCriticalErrorRoutine(nullptr);  // a critical error fails the call
+    exited = false;
+    lastExitMessage = nullptr;
+  }
+  void TearDown() override {
+    ExitHook = savedHook_;
+    SetCriticalErrorRoutine(savedCritical_);
+    ResetDrives();
+    ResetProgramState();
+  }
+
+  void UsePrinters(const std::vector<std::string>& names) {
+    names_ = StringListOf(names);
+    printerNames = names_.data();
+    printersEnabled = 1;
+  }
+
+  // Runs WriteConfiguration; true when it ended the program.
+  bool Save(SetupState* state) {
+    try {
+      WriteConfiguration(state);
+    } catch (const ProgramExited&) {
+      return true;
+    }
+    return false;
+  }
+
+  Bytes Config() const { return ReadHost(dir_.File("CONFIG.DAT")); }
+  Bytes Setup() const { return ReadHost(dir_.File("SETUP.DAT")); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.File(name)); }
+
+  TempDir dir_;
+  std::string names_;
+  ExitRoutine savedHook_ = ExitHook;
+  CriticalErrorRoutine savedCritical_ = nullptr;
+};
+
+TEST(CodeTables, VideoCodesCoverEveryValue) {
+  const struct {
+    int16_t mode, code;
+  } cases[] = {{-2, -2}, {0, -1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 4},  {6, 5},
+               {7, 5},   {8, 6}, {9, 8}, {10, -1}, {-1, -1}, {-3, -1}, {32767, -1}, {-32768, -1}};
+  for (const auto& c : cases) EXPECT_EQ(VideoCodeOf(c.mode), c.code) << "mode " << c.mode;
+}
+
+TEST(CodeTables, InputCodesCoverEveryValue) {
+  const struct {
+    int16_t device, code;
+  } cases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, -1}, {-1, -1}, {-2, -1}};
+  for (const auto& c : cases) EXPECT_EQ(InputCodeOf(c.device), c.code) << "device " << c.device;
+}
+
+TEST_F(ConfigurationTest, HeadTranslatesThreeWordsAndSetupDatIsTheImage) {
+  UsePrinters({"Alpha"});
+  SetupState state = SampleState();
+  ASSERT_FALSE(Save(&state));
+
+  Bytes head;
+  for (int w : {4, 1, 1, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4}) AppendWord(head, w);
+  const Bytes config = Config();
+  ASSERT_GE(config.size(), 30u);
+  EXPECT_EQ(Bytes(config.begin(), config.begin() + 30), head);
+
+  Bytes image;
+  for (int w : {5, 2, 2, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4, 0x1234}) AppendWord(image, w);
+  EXPECT_EQ(Setup(), image);
+  EXPECT_FALSE(Exists("CONFIG.$$$"));
+  EXPECT_FALSE(Exists("SETUP.$$$"));
+}
+
+TEST_F(ConfigurationTest, PrinterBlocks) {
+  const struct {
+    const char* what;
+    bool enabled;
+    int16_t printer, secondPrinter;
+    Bytes block;
+  } cases[] = {
+      {"neither chosen", true, -2, -2, {4, 0, 0, 0, 0, 0}},
+      {"printers off", false, -2, -2, {0, 0}},
+      {"printers off ignores choices", false, 1, 2, {0, 0}},
+      {"both chosen", true, 2, 1, {4, 'B', 'e', 't', 'a', 0, 0, 0, 'A', 'l', 'p', 'h', 'a', 0, 0, 0, 0}},
+      {"primary only", true, 1, -2, {4, 'A', 'l', 'p', 'h', 'a', 0, 0, 0, 0, 0, 0}},
+      {"secondary only", true, -2, 2, {4, 0, 0, 'B', 'e', 't', 'a', 0, 0, 0, 0}},
+      {"zero and beyond the list are not merged", true, 0, 3, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"negative other than -2", true, -1, -2, {4, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsePrinters({"Alpha", "Beta"});
+    printersEnabled = c.enabled ? 1 : 0;
+    SetupState state = SampleState();
+    state.printer = c.printer;
+    state.secondPrinter = c.secondPrinter;
+    ASSERT_FALSE(Save(&state));
+    const Bytes config = Config();
+    ASSERT_GE(config.size(), 30u);
+    EXPECT_EQ(Bytes(config.begin() + 30, config.end()), c.block);
+  }
+}
+
+TEST_F(ConfigurationTest, NotSelectedGraphicsAndNoLists) {
+  printersEnabled = 0;
+  SetupState state{};
+  state.graphicsMode = kNotSelected;
+  state.printerPort = state.secondPrinterPort = 1;
+  ASSERT_FALSE(Save(&state));
+  Bytes expected;
+  for (int w : {-2, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0}) AppendWord(expected, w);
+  EXPECT_EQ(Config(), expected);  // 32 bytes: the head and a zero word
+}
+
+TEST_F(ConfigurationTest, LongPrinterNamesAreCutToTheBlock) {
+  const std::string first(150, 'F'), second(150, 'S');
+  UsePrinters({first, second, std::string(250, 'L')});
+  SetupState state = SampleState();
+  state.printer = 1;
+  state.secondPrinter = 2;
+  ASSERT_FALSE(Save(&state));
+  Bytes block{4};
+  AppendText(block, first);
+  AppendWord(block, 0);
+  AppendText(block, second.substr(0, 42));  // 192 characters in all
+  AppendWord(block, 0);
+  block.push_back(0);
+  ASSERT_EQ(block.size(), 200u);
+  Bytes config = Config();
+  EXPECT_EQ(Bytes(config.begin() + 30, config.end()), block);
+
+  // One long name alone keeps room for the three entries after it.
+  state.printer = 3;
+  state.secondPrinter = kNotSelected;
+  ASSERT_FALSE(Save(&state));
+  block = {4};
+  AppendText(block, std::string(191, 'L'));
+  AppendWord(block, 0);
+  AppendWord(block, 0);
+  block.push_back(0);
+  config = Config();
+  EXPECT_EQ(Bytes(config.begin() + 30, config.end()), block);
+}
+
+TEST_F(ConfigurationTest, FloppyDriveSavesOnlyForFloppyBasedProducts) {
+  TempDir floppy;
+  const struct {
+    int drive;
+    int16_t setupType;
+    bool written;
+  } cases[] = {{0, 1, false}, {1, 2, false}, {0, 3, true}, {1, 3, true}, {2, 1, true}, {3, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drive " << c.drive << " type " << c.setupType);
+    std::filesystem::remove(floppy.File("CONFIG.DAT"));
+    std::filesystem::remove(floppy.File("SETUP.DAT"));
+    MountDrive(c.drive, c.drive < 2 ? DriveKind::Floppy : DriveKind::HardDisk, floppy.Path());
+    SetCurrentDrive(c.drive);
+    productInfo.setupType = c.setupType;
+    SetupState state = SampleState();
+    ASSERT_FALSE(Save(&state));
+    EXPECT_EQ(std::filesystem::exists(floppy.File("CONFIG.DAT")), c.written);
+    EXPECT_EQ(std::filesystem::exists(floppy.File("SETUP.DAT")), c.written);
+    UnmountDrive(c.drive);
+  }
+}
+
+TEST_F(ConfigurationTest, WritesIntoTheCurrentDirectory) {
+  std::filesystem::create_directory(dir_.File("GAME"));
+  SetDriveCurrentDir(2, "GAME");
+  SetupState state = SampleState();
+  ASSERT_FALSE(Save(&state));
+  EXPECT_EQ(ReadHost(dir_.File("GAME/SETUP.DAT")).size(), 32u);
+  EXPECT_EQ(ReadHost(dir_.File("GAME/CONFIG.DAT")).size(), 32u);
+  EXPECT_FALSE(Exists("SETUP.DAT"));
+}
+
+TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
+  const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
+  const struct {
+    const char* what;
+    int drive;
+    DriveKind kind;
+    bool writeProtected;
+  } cases[] = {{"CD-ROM", 3, DriveKind::CdRom, false},
+               {"write-protected floppy", 0, DriveKind::Floppy, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir medium;
+    WriteHost(medium.File("CONFIG.DAT"), oldConfig);
+    WriteHost(medium.File("SETUP.DAT"), oldSetup);
+    MountDrive(c.drive, c.kind, medium.Path(), c.writeProtected);
+    SetCurrentDrive(c.drive);
+    productInfo.setupType = 3;
+    exited = false;
+    SetupState state = SampleState();
+    EXPECT_TRUE(Save(&state));
+    ASSERT_TRUE(exited);
+    EXPECT_STREQ(lastExitMessage, kCreateError);
+    EXPECT_EQ(ReadHost(medium.File("CONFIG.DAT")), oldConfig);
+    EXPECT_EQ(ReadHost(medium.File("SETUP.DAT")), oldSetup);
+    UnmountDrive(c.drive);
+  }
+}
+
+// A full disk: DOS writes fewer bytes than asked and reports no error. A
+// file-size limit makes the host write come up short the same way.
+TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
+  const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
+  WriteHost(dir_.File("CONFIG.DAT"), oldConfig);
+  WriteHost(dir_.File("SETUP.DAT"), oldSetup);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 20;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SetupState state = SampleState();
+  const bool ended = Save(&state);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+
+  EXPECT_TRUE(ended);
+  EXPECT_STREQ(lastExitMessage, kWriteError);
+  EXPECT_EQ(Config(), oldConfig);
+  EXPECT_EQ(Setup(), oldSetup);
+  EXPECT_FALSE(Exists("CONFIG.$$$"));
+}
+
+// Something in the way of a temporary file: the file it would replace stays,
+// and so does every file after it.
+TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
+  const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
+  const struct {
+    const char* blocked;
+    bool configReplaced;
+  } cases[] = {{"CONFIG.$$$", false}, {"SETUP.$$$", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    WriteHost(dir_.File("CONFIG.DAT"), oldConfig);
+    WriteHost(dir_.File("SETUP.DAT"), oldSetup);
+    std::filesystem::create_directory(dir_.File(c.blocked));
+    exited = false;
+    SetupState state = SampleState();
+    EXPECT_TRUE(Save(&state));
+    ASSERT_TRUE(exited);
+    EXPECT_STREQ(lastExitMessage, kCreateError);
+    if (c.configReplaced) {
+      EXPECT_EQ(Config().size(), 32u);
+    } else {
+      EXPECT_EQ(Config(), oldConfig);
+    }
+    EXPECT_EQ(Setup(), oldSetup);
+    std::filesystem::remove(dir_.File(c.blocked));
+  }
+}
+
+TEST_F(ConfigurationTest, WritePrinterBlockEndsTheProgramOnABadHandle) {
+  UsePrinters({"Alpha"});
+  SetupState state = SampleState();
+  EXPECT_THROW(WritePrinterBlock(0xFFF0, &state), ProgramExited);
+  EXPECT_STREQ(lastExitMessage, kWriteError);
+}
+
+}  // namespace
