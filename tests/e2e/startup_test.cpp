@@ -18,7 +18,8 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   TempDir medium("e2e-medium-");
   TempDir work("e2e-work-");
   PtySession session({SETUP_BIN,
-                      {"--cdrom", "D=" + medium.Path(), "--drive", "C=" + work.Path()},
+                      {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive",
+                       "C=" + work.Path()},
                       work.Path()});
   ASSERT_TRUE(session.Started());
 
