@@ -97,11 +97,13 @@ class RecordingKeys : public KeySource {
   std::size_t Remaining() const { return keys_.Remaining(); }
   uint16_t WaitKey() override {
     seen.push_back(Snapshot());
+    cursorRows.push_back(VideoCursorRow);
     return keys_.WaitKey();
   }
   uint16_t PollKey() override { return WaitKey(); }
 
   std::vector<Screen> seen;
+  std::vector<int> cursorRows;  // where the cursor was at each key
 
  private:
   ScriptedKeys keys_;
