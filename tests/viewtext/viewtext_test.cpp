@@ -320,6 +320,14 @@ PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal 
         throw std::runtime_error("forkpty failed");
     }
     if (pid == 0) {
+        // As started from an interactive shell, whatever this test runner was started with (a
+        // background job of a script ignores SIGINT, and the viewer keeps ignored signals ignored).
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
+            std::signal(sig, SIG_DFL);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         unsetenv("ESCDELAY");
         if (chdir(dir.Path().c_str()) == 0) {
             execl(VIEWTEXT_BIN, "viewtext", "TEXT.TXT", static_cast<char*>(nullptr));
