@@ -1,0 +1,265 @@
+// The main menu on the demo medium, driven through a terminal: what the first
+// screen shows and in which colours, moving through the menu, choosing a
+// graphics mode and a printer with its port, leaving with Y, the saved files,
+// and the saved choices shown again at the next start.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "demo/medium_data.h"
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace {
+
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kUp = "\x1b[A";
+constexpr const char* kEnter = "\r";
+constexpr const char* kEsc = "\x1b";
+
+// The main menu: top border on row 9, entry lines from row 10, the entry text
+// from column 4, every line 70 characters wide.
+constexpr int kMenuTop = 9;
+constexpr int kTextColumn = 4;
+constexpr int kLineWidth = 70;
+constexpr int kStatusRow = 24;
+
+std::filesystem::path DemoMedium() {
+  return std::filesystem::path(SETUP_BIN).parent_path().parent_path() / "demo-medium";
+}
+
+std::string Cells(PtySession& session, int row, int col, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += session.Cell(row, col + i).ch;
+  return text;
+}
+
+// Row and column where text starts on the screen, (-1, -1) when it is not
+// there. Columns count cells, not bytes: frames are multi-byte in UTF-8.
+std::pair<int, int> FindCells(PtySession& session, const std::string& text) {
+  const int length = static_cast<int>(text.size());
+  for (int row = 0; row < session.Rows(); ++row) {
+    for (int col = 0; col + length <= session.Cols(); ++col) {
+      if (Cells(session, row, col, length) == text) return {row, col};
+    }
+  }
+  return {-1, -1};
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A menu line as the program lays it out: the label, and the selection flush
+// with the line's end.
+std::string MenuLine(const std::string& label, const std::string& selection) {
+  std::string line = label + std::string(kLineWidth - label.size(), ' ');
+  if (!selection.empty()) line.replace(kLineWidth - selection.size(), selection.size(), selection);
+  return line;
+}
+
+std::string MenuRow(PtySession& session, int position) {
+  return Cells(session, kMenuTop + position, kTextColumn, kLineWidth);
+}
+
+std::string StatusText(PtySession& session) {
+  return TrimRight(Cells(session, kStatusRow, 1, 79));
+}
+
+int FindPrinter(const char* name) {
+  for (size_t i = 0; i < std::size(demo::kPrinters); ++i) {
+    if (std::string(demo::kPrinters[i].name) == name) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void PutWord(std::string& out, int value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(DemoMedium() / "SETUP.CFG"))
+        << "build the demo-medium target first";
+    std::filesystem::copy(DemoMedium(), medium_.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.File("PRINTER.LST"));
+  }
+
+  std::unique_ptr<PtySession> Start() {
+    auto session = std::make_unique<PtySession>(PtyOptions{
+        SETUP_BIN,
+        {"--cdrom", "D=" + medium_.Path(), "--medium", medium_.Path(), "--drive",
+         "C=" + work_.Path()},
+        work_.Path()});
+    EXPECT_TRUE(session->WaitForText(" Specify Hardware Configuration ", 10000))
+        << session->ScreenText();
+    return session;
+  }
+
+  void LeaveWithYes(PtySession& session) {
+    ASSERT_TRUE(session.WaitForText("Do you want to exit to DOS? (Y or N)")) << session.ScreenText();
+    session.SendKeys("y");
+    std::optional<PtyExit> end = session.WaitExit(10000);
+    ASSERT_TRUE(end.has_value()) << session.ScreenText();
+    EXPECT_FALSE(end->signaled);
+    EXPECT_EQ(end->code, 0);
+  }
+
+  TempDir medium_{"e2e-medium-"};
+  TempDir work_{"e2e-work-"};
+};
+
+TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
+  auto session = Start();
+  ASSERT_TRUE(session->Started());
+  PtySession& s = *session;
+
+  // The title box and the colours of the first screen.
+  EXPECT_NE(s.RowText(2).find("Quillmark Software's"), std::string::npos);
+  EXPECT_NE(s.RowText(3).find("CD-ROM Setup Program"), std::string::npos);
+  auto [nameRow, nameCol] = FindCells(s, demo::kProductName);
+  ASSERT_EQ(nameRow, 5) << s.ScreenText();
+  EXPECT_EQ(s.Cell(nameRow, nameCol).Attr(), 0x3E);
+  EXPECT_EQ(s.Cell(7, 40).Attr(), 0x1F) << "desktop";
+  EXPECT_EQ(s.Cell(23, 0).Attr(), 0x1F) << "desktop";
+  EXPECT_EQ(s.Cell(kMenuTop + 2, kTextColumn).Attr(), 0x3F) << "menu entry";
+  EXPECT_EQ(s.Cell(kMenuTop + 1, kTextColumn).Attr(), 0x4F) << "highlighted entry";
+  EXPECT_EQ(s.Cell(kStatusRow, 1).Attr(), 0x70) << "status line";
+
+  // The lines of a first start: defaults from the lists of SETUP.CFG.
+  const char* memory[] = {"", "Use Standard Memory (640K) only", "Use High Memory if available"};
+  const char* input[] = {"", "Keyboard only", "Mouse and Keyboard", "Joystick and Keyboard",
+                         "Alternate Keyboard"};
+  EXPECT_EQ(MenuRow(s, 1), MenuLine("Graphics Mode", "Not Selected"));
+  EXPECT_EQ(MenuRow(s, 2), MenuLine("Memory Mode", memory[demo::kMemItems[0]]));
+  EXPECT_EQ(MenuRow(s, 3), MenuLine("Input Device", input[demo::kInputItems[0]]));
+  EXPECT_EQ(MenuRow(s, 4), MenuLine("Sound (Digital) Device", "Standard PC Internal Speaker"));
+  EXPECT_EQ(MenuRow(s, 5), MenuLine("Music (MIDI) Device", "Standard PC Internal Speaker"));
+  EXPECT_EQ(MenuRow(s, 6), MenuLine("Primary Printer", "Not Selected"));
+  EXPECT_EQ(MenuRow(s, 7), MenuLine("Secondary Printer", "Not Selected"));
+  EXPECT_EQ(MenuRow(s, 8), MenuLine(std::string("Install ") + demo::kInstallName, ""));
+  EXPECT_EQ(TrimRight(MenuRow(s, 9)), "Save the Configuration and Exit");
+  EXPECT_EQ(StatusText(s), "Choose video graphics card currently installed");
+
+  // Moving changes the highlight and the help on the status line.
+  s.SendKeys(kDown);
+  ASSERT_TRUE(s.WaitForText("Select installed memory types")) << s.ScreenText();
+  EXPECT_EQ(s.Cell(kMenuTop + 2, kTextColumn).Attr(), 0x4F);
+  EXPECT_EQ(s.Cell(kMenuTop + 1, kTextColumn).Attr(), 0x3F);
+  s.SendKeys(kUp);
+  ASSERT_TRUE(s.WaitForText("Choose video graphics card currently installed"));
+
+  // Graphics mode: the third entry of GrafItemList.
+  const char* video[] = {"", "CGA 320x200 4 Color", "Hercules Graphic Adapter 320x200 2 Color",
+                         "Tandy Graphic Adapter 320x200 16 Color", "EGA 320x200 16 Color",
+                         "EGA 640x350 16 Color", "VGA 320x200 16 Color", "VGA (MCGA) 320x200",
+                         "VGA 640x480 16 Color", "VGA 640x480 256 Color"};
+  const int mode = demo::kGrafItems[2];
+  s.SendKeys(kEnter);
+  ASSERT_TRUE(s.WaitForText(" Select Video Mode ")) << s.ScreenText();
+  s.SendKeys(kDown);
+  s.SendKeys(kDown);
+  s.SendKeys(kEnter);
+  ASSERT_TRUE(s.WaitForText(" Specify Hardware Configuration ")) << s.ScreenText();
+  s.WaitQuiet();
+  EXPECT_EQ(MenuRow(s, 1), MenuLine("Graphics Mode", video[mode]));
+
+  // Primary printer: "L" jumps to the first printer beginning with L, Down
+  // takes the next one; then the port menu, from LPT1 down to COM1.
+  for (int i = 0; i < 5; ++i) s.SendKeys(kDown);
+  ASSERT_TRUE(s.WaitForText("Select the printer currently installed on your computer"));
+  s.SendKeys(kEnter);
+  ASSERT_TRUE(s.WaitForText(" Select Printer ")) << s.ScreenText();
+  s.SendKeys("L");
+  s.SendKeys(kDown);
+  s.SendKeys(kEnter);
+  ASSERT_TRUE(s.WaitForText(" Select Main Printer Port ")) << s.ScreenText();
+  for (int i = 0; i < 3; ++i) s.SendKeys(kDown);
+  s.SendKeys(kEnter);
+  ASSERT_TRUE(s.WaitForText(" Specify Hardware Configuration ")) << s.ScreenText();
+  s.WaitQuiet();
+  const int printer = FindPrinter("Laser PCL 4") + 1;
+  const char* printerName = demo::kPrinters[printer - 1].name;
+  const int second = demo::kPrinters[printer - 1].companion;
+  ASSERT_GT(second, 0) << "the demo's Laser PCL 5 names a companion printer";
+  const char* secondName = demo::kPrinters[second - 1].name;
+  EXPECT_EQ(MenuRow(s, 6), MenuLine("Primary Printer", std::string(printerName) + " (COM1)"));
+
+  // Esc asks the exit question; a graphics mode is chosen, so no warning.
+  s.SendKeys(kEsc);
+  ASSERT_TRUE(s.WaitForText("Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
+  EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0));
+  LeaveWithYes(s);
+  session.reset();
+
+  // The saved files. SETUP.DAT: the sixteen words of the selections.
+  const int video_code[] = {-1, 1, 2, 3, 4, 4, 5, 5, 6, 8};
+  const int words[16] = {mode, demo::kInputItems[0], demo::kMemItems[0], 0, 0, printer, second,
+                         0, 0, 0, 0, 0, 0, 4, 1, 0};
+  std::string setupDat;
+  for (int word : words) PutWord(setupDat, word);
+  EXPECT_EQ(ReadHostFile(work_.File("SETUP.DAT")), setupDat);
+  // CONFIG.DAT: the first three words translated, no spare word, then the
+  // printer block with both names.
+  std::string configDat;
+  PutWord(configDat, video_code[mode]);
+  PutWord(configDat, demo::kInputItems[0] - 1);
+  PutWord(configDat, demo::kMemItems[0] - 1);
+  for (int i = 3; i < 15; ++i) PutWord(configDat, words[i]);
+  configDat += '\x04';
+  configDat += std::string(printerName) + '\0' + std::string(2, '\0');
+  configDat += std::string(secondName) + '\0' + std::string(2, '\0');
+  configDat += '\0';
+  EXPECT_EQ(ReadHostFile(work_.File("CONFIG.DAT")), configDat);
+
+  // The next start shows the saved choices, the companion printer included.
+  auto again = Start();
+  PtySession& t = *again;
+  EXPECT_EQ(MenuRow(t, 1), MenuLine("Graphics Mode", video[mode]));
+  EXPECT_EQ(MenuRow(t, 6), MenuLine("Primary Printer", std::string(printerName) + " (COM1)"));
+  EXPECT_EQ(MenuRow(t, 7), MenuLine("Secondary Printer", std::string(secondName) + " (LPT1)"));
+  // Up on the first entry wraps to the last one, which asks the exit question.
+  t.SendKeys(kUp);
+  ASSERT_TRUE(t.WaitForText("Save the configuration and exit to DOS")) << t.ScreenText();
+  t.SendKeys(kEnter);
+  LeaveWithYes(t);
+  EXPECT_EQ(ReadHostFile(work_.File("SETUP.DAT")), setupDat);
+}
+
+TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
+  auto session = Start();
+  ASSERT_TRUE(session->Started());
+  PtySession& s = *session;
+  s.SendKeys(kEsc);
+  ASSERT_TRUE(s.WaitForText("A graphics mode has not been selected")) << s.ScreenText();
+  // Warning and question in the red box: the first line in yellow, the
+  // second in white.
+  auto [warnRow, warnCol] = FindCells(s, "A graphics mode has not been selected");
+  auto [askRow, askCol] = FindCells(s, "Do you want to exit to DOS? (Y or N)");
+  ASSERT_GE(warnRow, 0);
+  ASSERT_EQ(askRow, warnRow + 1) << s.ScreenText();
+  EXPECT_EQ(s.Cell(warnRow, warnCol).Attr(), 0x4E);
+  EXPECT_EQ(s.Cell(askRow, askCol).Attr(), 0x4F);
+  s.SendKeys("n");
+  ASSERT_TRUE(s.WaitForText("Choose video graphics card currently installed"));
+  s.WaitQuiet();
+  EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0)) << "N returns to the menu";
+  s.SendKeys(kEsc);
+  LeaveWithYes(s);
+  session.reset();
+  std::string setupDat = ReadHostFile(work_.File("SETUP.DAT"));
+  ASSERT_EQ(setupDat.size(), 32u);
+  EXPECT_EQ(setupDat.substr(0, 2), "\xFE\xFF") << "graphicsMode stays -2";
+  // Printers never chosen: the block is 4 and five zero bytes.
+  std::string configDat = ReadHostFile(work_.File("CONFIG.DAT"));
+  EXPECT_EQ(configDat.substr(30), std::string("\x04\0\0\0\0\0", 6));
+}
+
+}  // namespace
