@@ -1,0 +1,146 @@
+#include "setup/platform/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "setup/platform/cell_text.h"
+#include "setup/platform/held_stderr.h"
+#include "setup/platform/keyboard.h"
+#include "setup/platform/terminal_display.h"
+#include "setup/platform/terminal_keys.h"
+#include "setup/platform/terminal_signals.h"
+#include "setup/platform/terminate.h"
+#include "setup/platform/terminfo.h"
+#include "setup/platform/video.h"
+
+namespace {
+bool running = false;
+bool utf8 = true;
+SCREEN* cursesScreen = nullptr;
+TerminalDisplay display;
+std::unique_ptr<TerminalKeys> keys;
+std::string keypadOff;
+std::terminate_handler previousTerminate = nullptr;
+
+const char* CapabilityOrNull(const char* name) { return TerminfoString(name); }
+
+std::string Capability(const char* name) {
+  const char* s = TerminfoString(name);
+  return s ? s : "";
+}
+
+void WriteString(const std::string& s) {
+  for (std::size_t done = 0; done < s.size();) {
+    const ssize_t n = write(STDOUT_FILENO, s.data() + done, s.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Gives the terminal back; with the transcript, the final screen's rows stay
+// readable in the shell (the exit message and the rows above it).
+void Shutdown(bool transcript) {
+  if (!running) return;
+  running = false;
+  RemoveTerminalSignals();
+  VideoSetDisplay(nullptr);
+  endwin();
+  WriteString(keypadOff);
+  if (transcript) WriteString(ScreenTranscript(utf8));
+  ReleaseStderr();
+}
+
+void ShutdownWithTranscript() { Shutdown(true); }
+void ShutdownAtExit() { Shutdown(false); }
+
+// The terminal hung up or its input ended: nothing more can be asked of the
+// user, so the program ends without saving, as on SIGHUP.
+void TerminalLost() {
+  Shutdown(false);
+  DosTerminate(129);
+}
+
+void OnTerminate() {
+  LeaveTerminalNow();
+  ReleaseStderr();
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+TerminalHandover MakeHandover(int rows) {
+  TerminalHandover h;
+  h.fd = STDOUT_FILENO;
+  tcgetattr(STDOUT_FILENO, &h.programModes);
+  h.leave = Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
+  const std::string rmcup = Capability("rmcup");
+  h.leave += rmcup.empty() ? TerminfoGoto(rows - 1, 0) + "\r\n" : rmcup;
+  h.enter = Capability("smcup") + Capability("smkx");
+  h.showCursor = Capability("cnorm");
+  h.hideCursor = Capability("civis");
+  return h;
+}
+}  // namespace
+
+bool TerminalAvailable(std::string* why) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    *why = "standard input and output must be a terminal";
+    return false;
+  }
+  return TerminfoCheck(why);
+}
+
+bool TerminalStart(std::string* why) {
+  if (running) return true;
+  std::setlocale(LC_CTYPE, "");
+  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  termios shellModes{};
+  if (tcgetattr(STDOUT_FILENO, &shellModes) != 0) {
+    *why = "cannot read the terminal's settings";
+    return false;
+  }
+  // Ours before curses starts, so curses installs none of its own.
+  InstallTerminalSignals();
+  cursesScreen = newterm(nullptr, stdout, stdin);
+  if (!cursesScreen) {
+    RemoveTerminalSignals();
+    *why = "cannot start the terminal";
+    return false;
+  }
+  set_term(cursesScreen);
+  running = true;
+  // Raw: Ctrl-C, Ctrl-V (the literal-next key), Ctrl-S and Ctrl-Q all reach
+  // the program as keys, as they do through DOS direct console input.
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  typeahead(-1);
+  keypad(stdscr, TRUE);
+  if (const char* smkx = TerminfoString("smkx")) putp(smkx);
+  keypadOff = Capability("rmkx");
+
+  display.Open(utf8, LINES, COLS);
+  TerminalHandover handover = MakeHandover(LINES);
+  handover.shellModes = shellModes;
+  SetTerminalHandover(handover);
+
+  keys = std::make_unique<TerminalKeys>(display, KeyDecoder(MakeKeyTable(CapabilityOrNull), utf8),
+                                        STDIN_FILENO, EscDelayFromEnvironment(), TerminalLost);
+  HoldStderr();
+  VideoReset();  // what DOS shows: a blank screen in 0x07, the cursor home
+  VideoSetDisplay(&display);
+  KeyboardSetSource(keys.get());
+  SetShutdownRoutine(ShutdownWithTranscript);
+  std::atexit(ShutdownAtExit);
+  previousTerminate = std::set_terminate(OnTerminate);
+  return true;
+}

@@ -1,0 +1,44 @@
+// Signals while the full screen is up. Handlers do only async-signal-safe
+// work: set a flag and write to a pipe that the key wait watches, or put the
+// terminal back with precomputed bytes and end the process.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+// What the handlers need to give the terminal back and take it again, saved
+// by the terminal code in ordinary context.
+struct TerminalHandover {
+  int fd = -1;            // the terminal whose modes are changed
+  termios shellModes{};   // as the shell had them
+  termios programModes{}; // raw, as the program runs
+  std::string leave;      // attributes off, cursor on, keypad off, old screen back
+  std::string enter;      // alternate screen, keypad on
+  std::string showCursor;
+  std::string hideCursor;
+};
+void SetTerminalHandover(const TerminalHandover& handover);
+// Whether the cursor is on, so a resume restores it as the display left it.
+void SetHandoverCursorShown(bool shown);
+
+// Creates the wake pipe and installs handlers for SIGINT, SIGTERM, SIGHUP
+// (terminal back, status 128 + signal, nothing saved), SIGTSTP and SIGCONT
+// (terminal back on suspend, taken again and redrawn on resume) and SIGWINCH.
+void InstallTerminalSignals();
+// Default handlers again; the handover is forgotten (LeaveTerminalNow does
+// nothing afterwards).
+void RemoveTerminalSignals();
+
+// The read end of the wake pipe; readable after a resize or resume.
+int TerminalWakeFd();
+// Empties the wake pipe and reports what happened since the last call.
+struct TerminalEvents {
+  bool resized;
+  bool resumed;
+};
+TerminalEvents TakeTerminalEvents();
+
+// Terminal modes and screen back as the shell had them, with write and
+// tcsetattr only; callable from a signal handler.
+void LeaveTerminalNow();

@@ -1,0 +1,37 @@
+#include "setup/platform/terminfo.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+
+bool TerminfoCheck(std::string* why) {
+  const char* name = std::getenv("TERM");
+  if (!name || !*name) {
+    *why = "the TERM environment variable is not set";
+    return false;
+  }
+  int error = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(name, 1, &error) != OK) {
+    *why = std::string("unknown terminal type \"") + name + "\"";
+    return false;
+  }
+  del_curterm(cur_term);
+  set_curterm(saved);
+  return true;
+}
+
+const char* TerminfoString(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
+  return s;
+}
+
+std::string TerminfoGoto(int row, int column) {
+  const char* cup = TerminfoString("cup");
+  if (!cup) return "";
+  const char* s = tiparm(cup, row, column);
+  return s ? s : "";
+}

@@ -1,0 +1,13 @@
+// The few terminfo look-ups the terminal code needs, kept apart because
+// <term.h> defines macros for every capability name.
+#pragma once
+
+#include <string>
+
+// Loads the description of $TERM without writing anything; on failure *why
+// says what is wrong.
+bool TerminfoCheck(std::string* why);
+// A string capability of the current terminal, or null when it has none.
+const char* TerminfoString(const char* name);
+// The cursor_address sequence for a position, or "" when there is none.
+std::string TerminfoGoto(int row, int column);
