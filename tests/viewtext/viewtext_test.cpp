@@ -296,9 +296,29 @@ struct PtyResult {
     std::string leftover;  // terminal input the program left unread
 };
 
+// Called once the program waits in key mode, with its pid, the terminal and its cooked modes.
+using KeyWaitAction = std::function<void(pid_t, int, const termios&)>;
+
+// Waits until the program has taken the terminal out of cooked mode, showing what it writes.
+bool AwaitKeyMode(int slave, int master, std::string& screen)
+{
+    auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+    termios now{};
+    while (tcgetattr(slave, &now) == 0 && std::chrono::steady_clock::now() < deadline) {
+        if ((now.c_lflag & ICANON) == 0) {
+            return true;
+        }
+        Drain(master, screen);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
 // Runs viewtext TEXT.TXT on a fresh pseudo-terminal in cooked mode, waits until it has put the
-// terminal into its key mode, then sends keys (or, with a signal, sends that to it instead).
-PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal = 0)
+// terminal into its key mode, runs meanwhile, then sends keys (or, with a signal, sends that to
+// it instead).
+PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal = 0,
+                        const KeyWaitAction& meanwhile = {})
 {
     PtyResult result;
     // The cooked modes a new terminal starts with, as the kernel stores them.
@@ -338,16 +358,16 @@ PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal 
     int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
     EXPECT_GE(slave, 0);
 
-    auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+    EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen)) << "the key wait never left cooked mode";
     termios now{};
-    while (tcgetattr(slave, &now) == 0 && (now.c_lflag & ICANON) != 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        Drain(master, result.screen);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u) << "the key wait never left cooked mode";
+    tcgetattr(slave, &now);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u);
     EXPECT_NE(now.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
 
+    if (meanwhile) {
+        meanwhile(pid, slave, cooked);
+        EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen));
+    }
     if (signal != 0) {
         kill(pid, signal);
     } else {
@@ -440,6 +460,35 @@ TEST(ViewtextTerminalSignal, InterruptEndsTheProgramAndRestoresTheTerminal)
         EXPECT_EQ(WTERMSIG(result.waitStatus), c.expected);
         EXPECT_TRUE(result.modesRestored);
     }
+}
+
+// Stopped from outside during the wait, the program hands the shell its cooked terminal, and
+// takes up the key wait again in key mode when it is continued.
+TEST(ViewtextTerminalSignal, StopGivesTheTerminalBackAndContinueResumesTheWait)
+{
+    TempDir dir;
+    dir.Write("TEXT.TXT", "text\r\n");
+    bool stopped = false;
+    bool cookedWhileStopped = false;
+    PtyResult result = RunInTerminal(dir, "\r", 0, [&](pid_t pid, int slave, const termios& cooked) {
+        kill(pid, SIGTSTP);
+        auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+        int status = 0;
+        while (!stopped && std::chrono::steady_clock::now() < deadline) {
+            stopped = waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        termios now{};
+        cookedWhileStopped = tcgetattr(slave, &now) == 0 && SameModes(now, cooked);
+        kill(pid, SIGCONT);
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(cookedWhileStopped);
+    ASSERT_TRUE(result.exited);
+    ASSERT_TRUE(WIFEXITED(result.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(result.waitStatus), 0);
+    EXPECT_TRUE(result.modesRestored);
+    EXPECT_EQ(result.screen, "text\r\n");
 }
 
 }  // namespace
