@@ -134,7 +134,9 @@ TEST_F(CritErrorTest, MessageNamesTheDriveAtItsPlace) {
     EXPECT_EQ(uitest::RowText(s, 20, c.firstColumn, c.firstColumn + static_cast<int>(line.size()) - 1),
               line);
     EXPECT_EQ(s[20][c.firstColumn].attr, 0x4E);
-    if (c.firstColumn > 7) EXPECT_EQ(s[20][7].ch, 0xBA);
+    if (c.firstColumn > 7) {
+      EXPECT_EQ(s[20][7].ch, 0xBA);  // the frame shows unless the text covers it
+    }
     EXPECT_EQ(Inside(s, 21), Centred("Quit or Retry? (Q or R)"));
     EXPECT_EQ(s[21][CenterColumn("Quit or Retry? (Q or R)")].attr, 0x4F);
     EXPECT_EQ(s[19][7].attr, 0x4F);
