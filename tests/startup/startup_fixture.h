@@ -92,6 +92,11 @@ class HostDir {
   HostDir& operator=(const HostDir&) = delete;
 
   const std::string& Path() const { return path_; }
+  void Clear() const {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
+      std::filesystem::remove_all(entry.path(), ignored);
+  }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -156,6 +161,8 @@ class StartupTest : public ::testing::Test {
     ResetDosFiles();
     KeyboardReset();
     SetMonochromeDisplay(false);
+    medium.Clear();
+    work.Clear();
     ResetDrives();
     MountDrive(3, DriveKind::CdRom, medium.Path());
     MountDrive(2, DriveKind::HardDisk, work.Path());

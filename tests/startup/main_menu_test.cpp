@@ -1,0 +1,177 @@
+// The main menu: the start-up removals, the pickers and the line rewrites,
+// the exit question and the exit path.
+#include <string>
+#include <vector>
+
+#include "setup/startup/main_menu.h"
+#include "setup/startup/program_init.h"
+#include "startup_fixture.h"
+
+namespace {
+
+using startuptest::CfgText;
+using startuptest::HostDir;
+using startuptest::PrinterList;
+using startuptest::RowText;
+using startuptest::StartupTest;
+using startuptest::Trimmed;
+
+std::string Cfg(const char* mainMenuItems) {
+  return CfgText({"[SETUP]", "ProductName=Demo Quest", "ExeName=DEMO", "DestPath=C:\\DEMO",
+                  mainMenuItems, "GrafItemList=4,5,8,9", "MemItemList=1,2",
+                  "InputItemList=1,2"});
+}
+
+// The menu's entry lines as the user saw them (rows 10 on), each trimmed.
+std::vector<std::string> MenuEntries(const startuptest::Screen& s, int count) {
+  std::vector<std::string> rows;
+  for (int r = 10; r < 10 + count; ++r) rows.push_back(Trimmed(RowText(s, r).substr(6, 70)));
+  return rows;
+}
+
+std::vector<int> Choices(const ChoiceList* list) {
+  if (!list) return {};
+  return std::vector<int>(list, list + list[0] + 1);
+}
+
+class MainMenuTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
+    work.Write("PRINTER.LST", PrinterList({"Dot Matrix", "Laser", "Ink Jet"}, {3, -2, 0}));
+  }
+  int Run() { return ExitStatusOf([] { MainMenu(); }); }
+};
+
+TEST_F(MainMenuTest, StartUpRemovesTheNextToLastAndThenTheFirstEntry) {
+  struct Case {
+    const char* list;
+    std::vector<int> left;
+    const char* firstLine;
+  } cases[] = {
+      {"MainMenuItemList=1,2,3,6,7,9,10", {7, 2, 3, 4, 5, 6, 7, 10}, "Memory Mode"},
+      {"MainMenuItemList=1,1,2,3,6,7,9,9,10", {9, 1, 2, 3, 4, 5, 6, 7, 9, 10}, "Graphics Mode"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    SetUp();
+    medium.Write("SETUP.CFG", Cfg(c.list));
+    keys.seen.clear();
+    keys.Add({Key::Esc, 'Y'});  // Esc asks the exit question as entry 10 does
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Choices(productInfo.mainMenuItems), c.left) << startuptest::Row(1);
+    ASSERT_EQ(keys.seen.size(), 2u);
+    EXPECT_EQ(MenuEntries(keys.seen[0], 1)[0].rfind(c.firstLine, 0), 0u);
+    EXPECT_EQ(Trimmed(RowText(keys.seen[1], 21)), "Do you want to exit to DOS? (Y or N)");
+    EXPECT_TRUE(work.Exists("CONFIG.DAT"));  // Y saves
+    EXPECT_TRUE(work.Exists("SETUP.DAT"));
+  }
+}
+
+TEST_F(MainMenuTest, APickerRewritesItsLineOnlyOnEnter) {
+  medium.Write("SETUP.CFG", Cfg("MainMenuItemList=1,1,2,3,6,7,9,9,10"));
+  // Graphics: Esc keeps "Not Selected"; then Down, Enter takes the second
+  // offered mode, 5.
+  keys.Add({Key::Enter, Key::Esc, Key::Enter, Key::Down, Key::Enter, Key::Esc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(keys.seen.size(), 7u);
+  const auto line1 = [&](int key) { return MenuEntries(keys.seen[key], 1)[0]; };
+  EXPECT_EQ(line1(0).substr(line1(0).size() - 12), "Not Selected");
+  EXPECT_EQ(line1(2).substr(line1(2).size() - 12), "Not Selected");
+  EXPECT_EQ(line1(5).substr(line1(5).size() - 20), "EGA 640x350 16 Color");
+  EXPECT_EQ(setupState.graphicsMode, 5);
+  // The exit box after a mode was chosen is the plain question.
+  EXPECT_EQ(Trimmed(RowText(keys.seen[6], 20)), "Do you want to exit to DOS? (Y or N)");
+}
+
+TEST_F(MainMenuTest, APrimaryPrinterBringsItsCompanionIntoLineSeven) {
+  medium.Write("SETUP.CFG", Cfg("MainMenuItemList=1,1,2,3,6,7,9,9,10"));
+  keys.Add({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,  // to entry 6
+            Key::Enter, Key::Enter, Key::Enter,                     // Dot Matrix on LPT1
+            Key::Enter, Key::Down, Key::Down, Key::Enter, Key::Enter,  // Ink Jet on LPT1
+            Key::Esc, 'Y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(keys.seen.size(), 15u);
+  const auto lines = MenuEntries(keys.seen[8], 7);
+  EXPECT_EQ(lines[5], "Primary Printer" + std::string(41, ' ') + "Dot Matrix (LPT1)");
+  EXPECT_EQ(lines[6], "Secondary Printer" + std::string(42, ' ') + "Ink Jet (LPT1)");
+  // Ink Jet's companion is 0: no second printer, and the line says nothing.
+  const auto after = MenuEntries(keys.seen[13], 7);
+  EXPECT_EQ(after[5], "Primary Printer" + std::string(44, ' ') + "Ink Jet (LPT1)");
+  EXPECT_EQ(after[6], "Secondary Printer");
+  EXPECT_EQ(setupState.printer, 3);
+  EXPECT_EQ(setupState.secondPrinter, 0);
+}
+
+TEST_F(StartupTest, ConfirmExitWarnsAboutAMissingGraphicsMode) {
+  struct Case {
+    int given;
+    int16_t graphicsMode;
+    uint16_t key;
+    bool leaves;
+    const char* line1;
+    const char* line2;
+    uint8_t attr;
+  } cases[] = {
+      {1, -2, 'y', true, "A graphics mode has not been selected",
+       "Do you want to exit to DOS? (Y or N)", 0x4F},
+      {1, -2, 'N', false, "A graphics mode has not been selected",
+       "Do you want to exit to DOS? (Y or N)", 0x4F},
+      {1, 5, 'Y', true, "Do you want to exit to DOS? (Y or N)", "", 0x3F},
+      {0, -2, 'n', false, "Do you want to exit to DOS? (Y or N)", "", 0x3F},
+      {1, 5, Key::Esc, false, "Do you want to exit to DOS? (Y or N)", "", 0x3F},
+      {1, 5, Key::Enter, false, "Do you want to exit to DOS? (Y or N)", "", 0x3F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.graphicsMode << " key " << c.key);
+    SetUp();
+    TextAttr = 0x3F;
+    BackAttr = 0x1F;
+    graphicsListGiven = c.given;
+    setupState.graphicsMode = c.graphicsMode;
+    keys.seen.clear();
+    keys.Add({c.key});
+    EXPECT_EQ(ExitStatusOf([] { ConfirmExit(); }), c.leaves ? 0 : -1);
+    ASSERT_EQ(keys.seen.size(), 1u);
+    EXPECT_EQ(Trimmed(RowText(keys.seen[0], 20).substr(8, 65)), c.line1);
+    EXPECT_EQ(Trimmed(RowText(keys.seen[0], 21).substr(8, 65)), c.line2);
+    EXPECT_EQ(keys.seen[0][21][10].attr, c.attr);
+    EXPECT_EQ(work.Exists("SETUP.DAT"), c.leaves);
+  }
+}
+
+TEST_F(StartupTest, ExitWithoutMessageSavesAndClearsTheScreen) {
+  VideoCells[0][0].attr = 0x07;
+  InitScreen();
+  setupState.graphicsMode = 5;
+  EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 0);
+  EXPECT_EQ(work.Read("SETUP.DAT").size(), 32u);
+  EXPECT_EQ(work.Read("SETUP.DAT")[0], 5);
+  EXPECT_TRUE(work.Exists("CONFIG.DAT"));
+  EXPECT_EQ(Trimmed(startuptest::Row(1)), "");
+  EXPECT_EQ(VideoCells[12][40].attr, 0x07);
+  EXPECT_EQ(VideoCursorRow, 1);
+}
+
+TEST_F(StartupTest, QuitWhileSavingLeavesWithoutASecondSave) {
+  // A floppy-based product saves onto the current floppy, here write
+  // protected: the critical-error box comes up and the user quits.
+  HostDir floppy;
+  MountDrive(0, DriveKind::Floppy, floppy.Path(), true);
+  SetCurrentDrive(0);
+  medium.Write("SETUP.CFG",
+               CfgText({"[SETUP]", "ProductName=Demo", "ExeName=DEMO", "DestPath=C:\\DEMO",
+                        "MainMenuItemList=1,2,3,7,9,10", "SetupType=FLOPPYBASED"}));
+  SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
+  ProgramInit(&productInfo, &setupState);
+  keys.Add({'q'});
+  // A second attempt would meet the write protection again and want another
+  // key, which the script does not have.
+  EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 0);
+  ASSERT_EQ(keys.seen.size(), 1u);
+  EXPECT_NE(RowText(keys.seen[0], 20).find("is write protected"), std::string::npos);
+  EXPECT_FALSE(floppy.Exists("CONFIG.DAT"));
+}
+
+}  // namespace
