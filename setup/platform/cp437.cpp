@@ -40,7 +40,7 @@ constexpr char kHighAscii[128 + 1] =
     "EaAooouuyOUcLYPf"   // 90
     "aiounNao?--?" "?!<>"   // A0
     "###|++++++|+++++"   // B0
-    "++++-+++++++++=+"   // C0 (C4 single, CD double)
+    "++++-++++++++=++"   // C0 (C4 single, CD double)
     "+++++++++++#####"   // D0
     "asGpEsutFOOd8fen"   // E0
     "=+><?" "?/~o..vn2# ";  // F0
