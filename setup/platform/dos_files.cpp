@@ -49,6 +49,7 @@ struct OpenFile {
   int fd = -1;
   int drive = 0;
   int mode = kDosRead;
+  bool writable = false;  // the host file took write access
 };
 std::array<OpenFile, kDosHandleCount> files;
 
@@ -127,15 +128,28 @@ int WriteCheck(int drive) {
 enum class OpenKind { Existing, Create, CreateOrKeep };
 
 // Opens the host file behind a DOS path. access is O_RDONLY, O_WRONLY or
-// O_RDWR; Create truncates an existing file, CreateOrKeep keeps its contents.
-int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd) {
+// O_RDWR (with O_APPEND for streams); Create truncates an existing file,
+// CreateOrKeep keeps its contents. *writable tells whether the host file took
+// write access.
+int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, bool* writable) {
   DosName name;
   HostName host;
   int result = Resolve(path, 0, &name, &host, drive);
   if (result != kDosOk) return result;
   if (host.isDirectory) return kDosAccessDenied;
-  if (kind == OpenKind::Existing && !host.found) return kDosFileNotFound;
-  if (access != O_RDONLY || kind != OpenKind::Existing) {
+  const int accessMode = access & O_ACCMODE;
+  if (kind == OpenKind::Existing) {
+    if (!host.found) return kDosFileNotFound;
+    // DOS opens a file read/write on a medium it cannot write (a CD-ROM, a
+    // write-protected floppy) just fine, as programs do to read their own
+    // files; only a write fails. Write-only access a CD-ROM refuses.
+    if (accessMode == O_WRONLY && DriveEntry(*drive).kind == DriveKind::CdRom) {
+      return kDosAccessDenied;
+    }
+    if (accessMode == O_RDWR && DriveEntry(*drive).kind == DriveKind::CdRom) {
+      access = (access & ~O_ACCMODE) | O_RDONLY;
+    }
+  } else {
     result = WriteCheck(*drive);
     if (result != kDosOk) return result;
   }
@@ -145,7 +159,12 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd) {
   // out of the listing because it leads off the drive.
   if (!host.found) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
   *fd = open(host.hostPath.c_str(), flags, 0666);
+  if (*fd < 0 && kind == OpenKind::Existing && accessMode == O_RDWR &&
+      (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    *fd = open(host.hostPath.c_str(), (flags & ~O_ACCMODE) | O_RDONLY);
+  }
   if (*fd < 0) return FromErrno(errno, *drive, kCritGeneralFailure);
+  *writable = (fcntl(*fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
   return kDosOk;
 }
 
@@ -164,13 +183,14 @@ int DosOpen(const char* path, int mode, uint16_t* handle) {
   const int access = accessMode == kDosRead ? O_RDONLY : accessMode == kDosWrite ? O_WRONLY : O_RDWR;
   int drive = 0;
   int fd = -1;
-  const int result = Attempt(&drive, accessMode != kDosRead, [&] {
+  bool writable = false;
+  const int result = Attempt(&drive, false, [&] {
     if (FreeHandle() < 0) return kDosTooManyFiles;
-    return OpenHost(path, access, OpenKind::Existing, &drive, &fd);
+    return OpenHost(path, access, OpenKind::Existing, &drive, &fd, &writable);
   });
   if (result != kDosOk) return result;
   const int h = FreeHandle();
-  files[h] = OpenFile{fd, drive, accessMode};
+  files[h] = OpenFile{fd, drive, accessMode, writable};
   *handle = static_cast<uint16_t>(h);
   return kDosOk;
 }
@@ -178,13 +198,14 @@ int DosOpen(const char* path, int mode, uint16_t* handle) {
 int DosCreate(const char* path, uint16_t* handle) {
   int drive = 0;
   int fd = -1;
+  bool writable = false;
   const int result = Attempt(&drive, true, [&] {
     if (FreeHandle() < 0) return kDosTooManyFiles;
-    return OpenHost(path, O_RDWR, OpenKind::Create, &drive, &fd);
+    return OpenHost(path, O_RDWR, OpenKind::Create, &drive, &fd, &writable);
   });
   if (result != kDosOk) return result;
   const int h = FreeHandle();
-  files[h] = OpenFile{fd, drive, kDosReadWrite};
+  files[h] = OpenFile{fd, drive, kDosReadWrite, writable};
   *handle = static_cast<uint16_t>(h);
   return kDosOk;
 }
@@ -221,6 +242,9 @@ int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* writ
   const auto* bytes = static_cast<const char*>(buffer);
   uint16_t done = 0;
   return Attempt(&file->drive, true, [&] {
+    const int check = WriteCheck(file->drive);
+    if (check != kDosOk) return check;
+    if (!file->writable) return kDosAccessDenied;
     if (count == 0) {
       // DOS truncates (or extends) the file at the pointer on a write of 0 bytes.
       const off_t at = lseek(file->fd, 0, SEEK_CUR);
@@ -455,8 +479,9 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
   }
   int drive = 0;
   int fd = -1;
-  const int result = Attempt(&drive, (access & O_ACCMODE) != O_RDONLY,
-                             [&] { return OpenHost(path, access, kind, &drive, &fd); });
+  bool writable = false;
+  const int result = Attempt(&drive, kind != OpenKind::Existing,
+                             [&] { return OpenHost(path, access, kind, &drive, &fd, &writable); });
   if (result != kDosOk) {
     errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
             : result == kDosTooManyFiles                            ? EMFILE
@@ -464,7 +489,8 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
                                                                     : EIO;
     return nullptr;
   }
-  std::FILE* stream = fdopen(fd, mode);
+  // A read/write stream on a medium that cannot be written reads only.
+  std::FILE* stream = fdopen(fd, writable || kind != OpenKind::Existing ? mode : "rb");
   if (!stream) close(fd);
   return stream;
 }

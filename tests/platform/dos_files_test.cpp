@@ -220,7 +220,20 @@ TEST_F(DosFilesTest, CdRomRefusesWritesWithAccessDenied) {
   SetCriticalErrorRoutine(RecordingRoutine);
   uint16_t h = 0;
   EXPECT_EQ(DosCreate("D:\\NEW.DAT", &h), kDosAccessDenied);
-  EXPECT_EQ(DosOpen("D:\\SETUP.CFG", kDosReadWrite, &h), kDosAccessDenied);
+  EXPECT_EQ(DosOpen("D:\\SETUP.CFG", kDosWrite, &h), kDosAccessDenied);
+  // Read/write access opens, as programs open their files on the medium;
+  // only the write is refused.
+  ASSERT_EQ(DosOpen("D:\\SETUP.CFG", kDosReadWrite, &h), kDosOk);
+  uint16_t n = 0;
+  EXPECT_EQ(DosWrite(h, "x", 1, &n), kDosAccessDenied);
+  char c[3];
+  EXPECT_EQ(DosRead(h, c, 3, &n), kDosOk);
+  EXPECT_EQ(n, 3);
+  DosClose(h);
+  std::FILE* stream = DosFOpen("D:\\SETUP.CFG", "r+b");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(std::fgetc(stream), 'c');
+  std::fclose(stream);
   EXPECT_EQ(DosDelete("D:\\SETUP.CFG"), kDosAccessDenied);
   EXPECT_EQ(DosMakeDir("D:\\DIR"), kDosAccessDenied);
   EXPECT_EQ(DosRemoveDir("D:\\DRIVERS"), kDosAccessDenied);
@@ -246,10 +259,18 @@ TEST_F(DosFilesTest, WriteProtectedFloppyRaisesACriticalErrorAndRetries) {
   EXPECT_EQ(critCalls[0].code, 0);
   EXPECT_EQ(critCalls[0].flags & 0x80, 0);  // a disk, not a character device
   EXPECT_EQ(tree.Read("a/SETUP.DAT"), "dat");
-  // Reading a write-protected disk is no error.
+  // Opening and reading a write-protected disk is no error; the write is.
   SetWriteProtect(0, true);
   EXPECT_EQ(ReadAll("A:\\SETUP.DAT"), "dat");
+  ASSERT_EQ(DosOpen("A:\\SETUP.DAT", kDosReadWrite, &h), kDosOk);
   EXPECT_EQ(critCalls.size(), 1u);
+  uint16_t n = 0;
+  EXPECT_EQ(DosWrite(h, "D", 1, &n), kDosOk);
+  ASSERT_EQ(critCalls.size(), 2u);
+  EXPECT_EQ(critCalls[1].code, 0);
+  EXPECT_EQ(critCalls[1].flags & 1, 1);  // a write
+  DosClose(h);
+  EXPECT_EQ(tree.Read("a/SETUP.DAT"), "Dat");
 }
 
 TEST_F(DosFilesTest, DriveWhoseDirectoryHasGoneIsNotReady) {
