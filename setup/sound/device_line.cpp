@@ -58,9 +58,15 @@ char* FormatDeviceLine(char* menuLines, int itemNumber, int selection) {
   if (width > kLineWidth) width = kLineWidth;
 
   // The label ends at the first pair of blanks; what follows is the name's.
+  // The pair itself stays blank so that the next call finds the label's end
+  // again: a longer name is cut rather than written over the label.
+  int room = width;
   char* pair = std::strstr(line, "  ");
   if (pair != nullptr && pair - line < width) {
-    std::memset(pair, ' ', static_cast<size_t>(width - (pair - line)));
+    const int labelEnd = static_cast<int>(pair - line);
+    std::memset(pair, ' ', static_cast<size_t>(width - labelEnd));
+    room = width - labelEnd - 2;
+    if (room < 0) room = 0;
   }
 
   ActiveDeviceKind = static_cast<int16_t>(itemNumber);
@@ -74,7 +80,7 @@ char* FormatDeviceLine(char* menuLines, int itemNumber, int selection) {
   }
 
   int length = static_cast<int>(std::strlen(text));
-  if (length > width) length = width;
+  if (length > room) length = room;
   std::memcpy(line + width - length, text, static_cast<size_t>(length));
   ActiveDeviceKind = 0;
   return menuLines;
