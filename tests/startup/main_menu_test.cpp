@@ -22,11 +22,22 @@ std::string Cfg(const char* mainMenuItems) {
                   "InputItemList=1,2"});
 }
 
-// The menu's entry lines as the user saw them (rows 10 on), each trimmed.
+// The menu's entry lines as the user saw them (rows 10 on; the 70-column
+// lines start in column 4), each trimmed.
 std::vector<std::string> MenuEntries(const startuptest::Screen& s, int count) {
   std::vector<std::string> rows;
-  for (int r = 10; r < 10 + count; ++r) rows.push_back(Trimmed(RowText(s, r).substr(6, 70)));
+  for (int r = 10; r < 10 + count; ++r) rows.push_back(Trimmed(RowText(s, r).substr(4, 70)));
   return rows;
+}
+
+// A 70-column line: label, then text flush right.
+std::string Line(const std::string& label, const std::string& text) {
+  return label + std::string(70 - label.size() - text.size(), ' ') + text;
+}
+
+// A text row of the exit box, inside its frame.
+std::string BoxRow(const startuptest::Screen& s, int row) {
+  return Trimmed(RowText(s, row).substr(8, 65));
 }
 
 std::vector<int> Choices(const ChoiceList* list) {
@@ -63,7 +74,7 @@ TEST_F(MainMenuTest, StartUpRemovesTheNextToLastAndThenTheFirstEntry) {
     EXPECT_EQ(Choices(productInfo.mainMenuItems), c.left) << startuptest::Row(1);
     ASSERT_EQ(keys.seen.size(), 2u);
     EXPECT_EQ(MenuEntries(keys.seen[0], 1)[0].rfind(c.firstLine, 0), 0u);
-    EXPECT_EQ(Trimmed(RowText(keys.seen[1], 21)), "Do you want to exit to DOS? (Y or N)");
+    EXPECT_EQ(BoxRow(keys.seen[1], 21), "Do you want to exit to DOS? (Y or N)");
     EXPECT_TRUE(work.Exists("CONFIG.DAT"));  // Y saves
     EXPECT_TRUE(work.Exists("SETUP.DAT"));
   }
@@ -82,7 +93,7 @@ TEST_F(MainMenuTest, APickerRewritesItsLineOnlyOnEnter) {
   EXPECT_EQ(line1(5).substr(line1(5).size() - 20), "EGA 640x350 16 Color");
   EXPECT_EQ(setupState.graphicsMode, 5);
   // The exit box after a mode was chosen is the plain question.
-  EXPECT_EQ(Trimmed(RowText(keys.seen[6], 20)), "Do you want to exit to DOS? (Y or N)");
+  EXPECT_EQ(BoxRow(keys.seen[6], 20), "Do you want to exit to DOS? (Y or N)");
 }
 
 TEST_F(MainMenuTest, APrimaryPrinterBringsItsCompanionIntoLineSeven) {
@@ -94,11 +105,11 @@ TEST_F(MainMenuTest, APrimaryPrinterBringsItsCompanionIntoLineSeven) {
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(keys.seen.size(), 15u);
   const auto lines = MenuEntries(keys.seen[8], 7);
-  EXPECT_EQ(lines[5], "Primary Printer" + std::string(41, ' ') + "Dot Matrix (LPT1)");
-  EXPECT_EQ(lines[6], "Secondary Printer" + std::string(42, ' ') + "Ink Jet (LPT1)");
+  EXPECT_EQ(lines[5], Line("Primary Printer", "Dot Matrix (LPT1)"));
+  EXPECT_EQ(lines[6], Line("Secondary Printer", "Ink Jet (LPT1)"));
   // Ink Jet's companion is 0: no second printer, and the line says nothing.
   const auto after = MenuEntries(keys.seen[13], 7);
-  EXPECT_EQ(after[5], "Primary Printer" + std::string(44, ' ') + "Ink Jet (LPT1)");
+  EXPECT_EQ(after[5], Line("Primary Printer", "Ink Jet (LPT1)"));
   EXPECT_EQ(after[6], "Secondary Printer");
   EXPECT_EQ(setupState.printer, 3);
   EXPECT_EQ(setupState.secondPrinter, 0);
@@ -134,8 +145,8 @@ TEST_F(StartupTest, ConfirmExitWarnsAboutAMissingGraphicsMode) {
     keys.Add({c.key});
     EXPECT_EQ(ExitStatusOf([] { ConfirmExit(); }), c.leaves ? 0 : -1);
     ASSERT_EQ(keys.seen.size(), 1u);
-    EXPECT_EQ(Trimmed(RowText(keys.seen[0], 20).substr(8, 65)), c.line1);
-    EXPECT_EQ(Trimmed(RowText(keys.seen[0], 21).substr(8, 65)), c.line2);
+    EXPECT_EQ(BoxRow(keys.seen[0], 20), c.line1);
+    EXPECT_EQ(BoxRow(keys.seen[0], 21), c.line2);
     EXPECT_EQ(keys.seen[0][21][10].attr, c.attr);
     EXPECT_EQ(work.Exists("SETUP.DAT"), c.leaves);
   }
