@@ -1,0 +1,126 @@
+// The terminal around setup: given back on signals, a notice while the
+// terminal is too small, and a clear refusal without a terminal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/temp_dir.h"
+
+namespace {
+
+constexpr const char* kMenuTitle = " Specify Hardware Configuration ";
+
+std::filesystem::path DemoMedium() {
+  return std::filesystem::path(SETUP_BIN).parent_path().parent_path() / "demo-medium";
+}
+
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(DemoMedium() / "SETUP.CFG"))
+        << "build the demo-medium target first";
+    std::filesystem::copy(DemoMedium(), medium_.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.File("PRINTER.LST"));
+  }
+
+  std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80) {
+    PtyOptions options{SETUP_BIN,
+                       {"--cdrom", "D=" + medium_.Path(), "--medium", medium_.Path(), "--drive",
+                        "C=" + work_.Path(), "NOINIT"},
+                       work_.Path()};
+    options.rows = rows;
+    options.cols = cols;
+    return std::make_unique<PtySession>(options);
+  }
+
+  TempDir medium_{"e2e-medium-"};
+  TempDir work_{"e2e-work-"};
+};
+
+TEST_F(Terminal, SignalsGiveTheTerminalBackAndSaveNothing) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    auto session = Start();
+    ASSERT_TRUE(session->WaitForText(kMenuTitle, 10000)) << session->ScreenText();
+    session->SendKeys("\x1b[B");  // the program is in its key loop
+    session->WaitQuiet(200);
+    session->Signal(sig);
+    std::optional<PtyExit> end = session->WaitExit(5000);
+    ASSERT_TRUE(end.has_value()) << session->ScreenText();
+    EXPECT_FALSE(end->signaled);
+    EXPECT_EQ(end->code, 128 + sig);
+
+    EXPECT_FALSE(session->AltScreen());
+    EXPECT_TRUE(session->CursorVisible());
+    const termios& before = session->InitialModes();
+    const termios after = session->CurrentModes();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_EQ(session->ScreenText().find("Specify Hardware"), std::string::npos)
+        << session->ScreenText();
+
+    EXPECT_FALSE(HostFileExists(work_.File("CONFIG.DAT")));
+    EXPECT_FALSE(HostFileExists(work_.File("SETUP.DAT")));
+  }
+}
+
+TEST_F(Terminal, TooSmallShowsANoticeUntilEnlargedAndKeysWait) {
+  auto session = Start(20, 60);
+  ASSERT_TRUE(session->WaitForText("Please enlarge the terminal to 80x25 (now 60x20).", 10000))
+      << session->ScreenText();
+  session->SendKeys("\x1b");  // no exit question while nothing can be seen
+  session->WaitQuiet(300);
+  EXPECT_EQ(session->ScreenText().find("Do you want to exit"), std::string::npos);
+
+  session->Resize(25, 80);
+  ASSERT_TRUE(session->WaitForText(kMenuTitle, 5000)) << session->ScreenText();
+  EXPECT_EQ(session->ScreenText().find("Please enlarge"), std::string::npos);
+
+  // Smaller again while the menu runs, then back: the whole screen returns.
+  session->Resize(24, 80);
+  ASSERT_TRUE(session->WaitForText("(now 80x24)", 5000)) << session->ScreenText();
+  session->Resize(30, 100);
+  ASSERT_TRUE(session->WaitForText(kMenuTitle, 5000)) << session->ScreenText();
+  EXPECT_EQ(session->Cell(9, 2).ch, "\u2554");  // the menu's frame
+  EXPECT_EQ(session->Cell(24, 1).Attr(), 0x70);  // the status line
+
+  session->SendKeys("\x1b");  // keys work again
+  EXPECT_TRUE(session->WaitForText("Do you want to exit to DOS? (Y or N)", 5000))
+      << session->ScreenText();
+}
+
+TEST(TerminalRequired, WithoutATerminalSetupRefusesAndWritesNothing) {
+  TempDir home("e2e-home-");
+  TempDir work("e2e-work-");
+  const std::string err = work.File("stderr.txt");
+  const std::string command = "cd '" + work.Path() + "' && XDG_DATA_HOME='" + home.Path() +
+                              "' '" SETUP_BIN "' </dev/null 2>'" + err + "'";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string stdoutText;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out)) stdoutText += buffer;
+  const int status = pclose(out);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_EQ(stdoutText, "");
+
+  std::ifstream errFile(err);
+  const std::string errText((std::istreambuf_iterator<char>(errFile)), {});
+  EXPECT_NE(errText.find("must be a terminal"), std::string::npos) << errText;
+  // Not even the default drive C: folder is made.
+  EXPECT_TRUE(std::filesystem::is_empty(home.Path()));
+}
+
+}  // namespace
