@@ -92,6 +92,7 @@ TEST_F(Terminal, TooSmallShowsANoticeUntilEnlargedAndKeysWait) {
   ASSERT_TRUE(session->WaitForText("(now 80x24)", 5000)) << session->ScreenText();
   session->Resize(30, 100);
   ASSERT_TRUE(session->WaitForText(kMenuTitle, 5000)) << session->ScreenText();
+  session->WaitQuiet(200);  // the rows below the title are still coming
   EXPECT_EQ(session->Cell(9, 2).ch, "\u2554");  // the menu's frame
   EXPECT_EQ(session->Cell(24, 1).Attr(), 0x70);  // the status line
 
