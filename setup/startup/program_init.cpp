@@ -48,7 +48,7 @@ void SetCfgPath(CfgFile* cfg) {
   }
   static const char kName[] = "SETUP.CFG";
   if (directory + sizeof kName > sizeof cfg->path) ExitToDos("ERROR:  Couldn't find SETUP.CFG.");
-  std::memcpy(cfg->path, program, directory);
+  if (directory > 0) std::memcpy(cfg->path, program, directory);
   std::memcpy(cfg->path + directory, kName, sizeof kName);
 }
 
