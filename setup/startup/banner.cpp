@@ -1,4 +1,6 @@
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "setup/platform/video.h"
 #include "setup/startup/exit_to_dos.h"
@@ -12,10 +14,7 @@ const char* const kBannerLines[2] = {
 
 uint32_t SystemNow() { return static_cast<uint32_t>(std::time(nullptr)); }
 
-void SystemNap() {
-  timespec pause{0, 50 * 1000 * 1000};
-  nanosleep(&pause, nullptr);
-}
+void SystemNap() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 BannerNow now = SystemNow;
 BannerNap nap = SystemNap;
