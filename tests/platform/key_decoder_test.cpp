@@ -12,6 +12,7 @@
 
 #include "setup/platform/key_decoder.h"
 #include "setup/platform/keyboard.h"
+#include "setup/platform/terminal_keys.h"
 #include "setup/platform/terminfo.h"
 
 namespace {
@@ -159,6 +160,25 @@ TEST(KeyDecoder, InstalledTerminfoKeysDecode) {
     del_curterm(cur_term);
   }
   EXPECT_GT(tried, 0) << "no terminfo descriptions installed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EscDelay, TheUsersSettingIsHonouredElseFiftyMilliseconds) {
+  const struct {
+    const char* value;  // null: unset
+    int ms;
+  } cases[] = {{nullptr, 50}, {"", 50}, {"200", 200}, {"0", 0}, {"fast", 50}, {"-5", 50}};
+  for (const auto& c : cases) {
+    if (c.value)
+      setenv("ESCDELAY", c.value, 1);
+    else
+      unsetenv("ESCDELAY");
+    EXPECT_EQ(EscDelayFromEnvironment(), c.ms) << (c.value ? c.value : "unset");
+  }
+  unsetenv("ESCDELAY");
 }
 
 }  // namespace
