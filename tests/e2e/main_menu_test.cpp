@@ -83,6 +83,14 @@ void PutWord(std::string& out, int value) {
   out += static_cast<char>((value >> 8) & 0xFF);
 }
 
+// Waits for text, then for the rest of the screen: a screen arrives in more
+// than one piece, and the text may come before the cells a test looks at.
+bool Shows(PtySession& session, const char* text) {
+  const bool shown = session.WaitForText(text);
+  session.WaitQuiet(200);
+  return shown;
+}
+
 class MainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,6 +108,8 @@ class MainMenu : public ::testing::Test {
         work_.Path()});
     EXPECT_TRUE(session->WaitForText(" Specify Hardware Configuration ", 10000))
         << session->ScreenText();
+    // The title border comes first; let the rest of the screen arrive.
+    session->WaitQuiet(200);
     return session;
   }
 
@@ -127,7 +137,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   auto [nameRow, nameCol] = FindCells(s, demo::kProductName);
   ASSERT_EQ(nameRow, 5) << s.ScreenText();
   EXPECT_EQ(s.Cell(nameRow, nameCol).Attr(), 0x3E);
-  EXPECT_EQ(s.Cell(7, 40).Attr(), 0x1F) << "desktop";
+  EXPECT_EQ(s.Cell(8, 40).Attr(), 0x1F) << "desktop";
   EXPECT_EQ(s.Cell(23, 0).Attr(), 0x1F) << "desktop";
   EXPECT_EQ(s.Cell(kMenuTop + 2, kTextColumn).Attr(), 0x3F) << "menu entry";
   EXPECT_EQ(s.Cell(kMenuTop + 1, kTextColumn).Attr(), 0x4F) << "highlighted entry";
@@ -150,7 +160,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
 
   // Moving changes the highlight and the help on the status line.
   s.SendKeys(kDown);
-  ASSERT_TRUE(s.WaitForText("Select installed memory types")) << s.ScreenText();
+  ASSERT_TRUE(Shows(s, "Select installed memory types")) << s.ScreenText();
   EXPECT_EQ(s.Cell(kMenuTop + 2, kTextColumn).Attr(), 0x4F);
   EXPECT_EQ(s.Cell(kMenuTop + 1, kTextColumn).Attr(), 0x3F);
   s.SendKeys(kUp);
@@ -167,8 +177,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   s.SendKeys(kDown);
   s.SendKeys(kDown);
   s.SendKeys(kEnter);
-  ASSERT_TRUE(s.WaitForText(" Specify Hardware Configuration ")) << s.ScreenText();
-  s.WaitQuiet();
+  ASSERT_TRUE(Shows(s, " Specify Hardware Configuration ")) << s.ScreenText();
   EXPECT_EQ(MenuRow(s, 1), MenuLine("Graphics Mode", video[mode]));
 
   // Primary printer: "L" jumps to the first printer beginning with L, Down
@@ -183,8 +192,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   ASSERT_TRUE(s.WaitForText(" Select Main Printer Port ")) << s.ScreenText();
   for (int i = 0; i < 3; ++i) s.SendKeys(kDown);
   s.SendKeys(kEnter);
-  ASSERT_TRUE(s.WaitForText(" Specify Hardware Configuration ")) << s.ScreenText();
-  s.WaitQuiet();
+  ASSERT_TRUE(Shows(s, " Specify Hardware Configuration ")) << s.ScreenText();
   const int printer = FindPrinter("Laser PCL 4") + 1;
   const char* printerName = demo::kPrinters[printer - 1].name;
   const int second = demo::kPrinters[printer - 1].companion;
@@ -194,7 +202,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
 
   // Esc asks the exit question; a graphics mode is chosen, so no warning.
   s.SendKeys(kEsc);
-  ASSERT_TRUE(s.WaitForText("Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
+  ASSERT_TRUE(Shows(s, "Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
   EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0));
   LeaveWithYes(s);
   session.reset();
@@ -224,7 +232,8 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   PtySession& t = *again;
   EXPECT_EQ(MenuRow(t, 1), MenuLine("Graphics Mode", video[mode]));
   EXPECT_EQ(MenuRow(t, 6), MenuLine("Primary Printer", std::string(printerName) + " (COM1)"));
-  EXPECT_EQ(MenuRow(t, 7), MenuLine("Secondary Printer", std::string(secondName) + " (LPT1)"));
+  EXPECT_EQ(MenuRow(t, 7), MenuLine("Secondary Printer", std::string(secondName) + " (LPT1)"))
+      << t.ScreenText();
   // Up on the first entry wraps to the last one, which asks the exit question.
   t.SendKeys(kUp);
   ASSERT_TRUE(t.WaitForText("Save the configuration and exit to DOS")) << t.ScreenText();
@@ -238,7 +247,7 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   ASSERT_TRUE(session->Started());
   PtySession& s = *session;
   s.SendKeys(kEsc);
-  ASSERT_TRUE(s.WaitForText("A graphics mode has not been selected")) << s.ScreenText();
+  ASSERT_TRUE(Shows(s, "A graphics mode has not been selected")) << s.ScreenText();
   // Warning and question in the red box: the first line in yellow, the
   // second in white.
   auto [warnRow, warnCol] = FindCells(s, "A graphics mode has not been selected");
@@ -248,8 +257,7 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   EXPECT_EQ(s.Cell(warnRow, warnCol).Attr(), 0x4E);
   EXPECT_EQ(s.Cell(askRow, askCol).Attr(), 0x4F);
   s.SendKeys("n");
-  ASSERT_TRUE(s.WaitForText("Choose video graphics card currently installed"));
-  s.WaitQuiet();
+  ASSERT_TRUE(Shows(s, "Choose video graphics card currently installed"));
   EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0)) << "N returns to the menu";
   s.SendKeys(kEsc);
   LeaveWithYes(s);
