@@ -12,7 +12,7 @@
 
 #include "demo/medium_data.h"
 #include "tests/e2e/pty_session.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ class MainMenu : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(DemoMedium() / "SETUP.CFG"))
         << "build the demo-medium target first";
     std::filesystem::copy(DemoMedium(), medium_.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.File("PRINTER.LST"));
+    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.Path("PRINTER.LST"));
   }
 
   std::unique_ptr<PtySession> Start() {
@@ -213,7 +213,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
                          0, 0, 0, 0, 0, 0, 4, 1, 0};
   std::string setupDat;
   for (int word : words) PutWord(setupDat, word);
-  EXPECT_EQ(ReadHostFile(work_.File("SETUP.DAT")), setupDat);
+  EXPECT_EQ(work_.Read("SETUP.DAT"), setupDat);
   // CONFIG.DAT: the first three words translated, no spare word, then the
   // printer block with both names.
   std::string configDat;
@@ -225,7 +225,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   configDat += std::string(printerName) + '\0' + std::string(2, '\0');
   configDat += std::string(secondName) + '\0' + std::string(2, '\0');
   configDat += '\0';
-  EXPECT_EQ(ReadHostFile(work_.File("CONFIG.DAT")), configDat);
+  EXPECT_EQ(work_.Read("CONFIG.DAT"), configDat);
 
   // The next start shows the saved choices, the companion printer included.
   auto again = Start();
@@ -239,7 +239,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   ASSERT_TRUE(t.WaitForText("Save the configuration and exit to DOS")) << t.ScreenText();
   t.SendKeys(kEnter);
   LeaveWithYes(t);
-  EXPECT_EQ(ReadHostFile(work_.File("SETUP.DAT")), setupDat);
+  EXPECT_EQ(work_.Read("SETUP.DAT"), setupDat);
 }
 
 TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
@@ -262,11 +262,11 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   s.SendKeys(kEsc);
   LeaveWithYes(s);
   session.reset();
-  std::string setupDat = ReadHostFile(work_.File("SETUP.DAT"));
+  std::string setupDat = work_.Read("SETUP.DAT");
   ASSERT_EQ(setupDat.size(), 32u);
   EXPECT_EQ(setupDat.substr(0, 2), "\xFE\xFF") << "graphicsMode stays -2";
   // Printers never chosen: the block is 4 and five zero bytes.
-  std::string configDat = ReadHostFile(work_.File("CONFIG.DAT"));
+  std::string configDat = work_.Read("CONFIG.DAT");
   EXPECT_EQ(configDat.substr(30), std::string("\x04\0\0\0\0\0", 6));
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/e2e/pty_session.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
 
   // A fatal error saves nothing.
-  EXPECT_FALSE(HostFileExists(work.File("CONFIG.DAT")));
-  EXPECT_FALSE(HostFileExists(work.File("SETUP.DAT")));
+  EXPECT_FALSE(work.Exists("CONFIG.DAT"));
+  EXPECT_FALSE(work.Exists("SETUP.DAT"));
 }
 
 }  // namespace

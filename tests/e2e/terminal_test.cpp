@@ -7,13 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "tests/e2e/pty_session.h"
-#include "tests/e2e/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ class Terminal : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(DemoMedium() / "SETUP.CFG"))
         << "build the demo-medium target first";
     std::filesystem::copy(DemoMedium(), medium_.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.File("PRINTER.LST"));
+    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.Path("PRINTER.LST"));
   }
 
   std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80) {
@@ -70,8 +68,8 @@ TEST_F(Terminal, SignalsGiveTheTerminalBackAndSaveNothing) {
     EXPECT_EQ(session->ScreenText().find("Specify Hardware"), std::string::npos)
         << session->ScreenText();
 
-    EXPECT_FALSE(HostFileExists(work_.File("CONFIG.DAT")));
-    EXPECT_FALSE(HostFileExists(work_.File("SETUP.DAT")));
+    EXPECT_FALSE(work_.Exists("CONFIG.DAT"));
+    EXPECT_FALSE(work_.Exists("SETUP.DAT"));
   }
 }
 
@@ -104,7 +102,7 @@ TEST_F(Terminal, TooSmallShowsANoticeUntilEnlargedAndKeysWait) {
 TEST(TerminalRequired, WithoutATerminalSetupRefusesAndWritesNothing) {
   TempDir home("e2e-home-");
   TempDir work("e2e-work-");
-  const std::string err = work.File("stderr.txt");
+  const std::string err = work.Path("stderr.txt");
   const std::string command = "cd '" + work.Path() + "' && XDG_DATA_HOME='" + home.Path() +
                               "' '" SETUP_BIN "' </dev/null 2>'" + err + "'";
   FILE* out = popen(command.c_str(), "r");
@@ -117,8 +115,7 @@ TEST(TerminalRequired, WithoutATerminalSetupRefusesAndWritesNothing) {
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_EQ(stdoutText, "");
 
-  std::ifstream errFile(err);
-  const std::string errText((std::istreambuf_iterator<char>(errFile)), {});
+  const std::string errText = ReadHostFile(err);
   EXPECT_NE(errText.find("must be a terminal"), std::string::npos) << errText;
   // Not even the default drive C: folder is made.
   EXPECT_TRUE(std::filesystem::is_empty(home.Path()));

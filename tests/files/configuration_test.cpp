@@ -5,50 +5,27 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "setup/files/program_state.h"
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/terminate.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "config-").string() + "XXXXXX";
-    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 Bytes ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadHostFile(path);
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 void WriteHost(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteHostFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void AppendWord(Bytes& out, int value) {
@@ -141,9 +118,9 @@ class ConfigurationTest : public ::testing::Test {
     return false;
   }
 
-  Bytes Config() const { return ReadHost(dir_.File("CONFIG.DAT")); }
-  Bytes Setup() const { return ReadHost(dir_.File("SETUP.DAT")); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.File(name)); }
+  Bytes Config() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
+  Bytes Setup() const { return ReadHost(dir_.Path("SETUP.DAT")); }
+  bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
   TempDir dir_;
   std::string names_;
@@ -264,26 +241,26 @@ TEST_F(ConfigurationTest, FloppyDriveSavesOnlyForFloppyBasedProducts) {
   } cases[] = {{0, 1, false}, {1, 2, false}, {0, 3, true}, {1, 3, true}, {2, 1, true}, {3, 2, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "drive " << c.drive << " type " << c.setupType);
-    std::filesystem::remove(floppy.File("CONFIG.DAT"));
-    std::filesystem::remove(floppy.File("SETUP.DAT"));
+    std::filesystem::remove(floppy.Path("CONFIG.DAT"));
+    std::filesystem::remove(floppy.Path("SETUP.DAT"));
     MountDrive(c.drive, c.drive < 2 ? DriveKind::Floppy : DriveKind::HardDisk, floppy.Path());
     SetCurrentDrive(c.drive);
     productInfo.setupType = c.setupType;
     SetupState state = SampleState();
     ASSERT_FALSE(Save(&state));
-    EXPECT_EQ(std::filesystem::exists(floppy.File("CONFIG.DAT")), c.written);
-    EXPECT_EQ(std::filesystem::exists(floppy.File("SETUP.DAT")), c.written);
+    EXPECT_EQ(std::filesystem::exists(floppy.Path("CONFIG.DAT")), c.written);
+    EXPECT_EQ(std::filesystem::exists(floppy.Path("SETUP.DAT")), c.written);
     UnmountDrive(c.drive);
   }
 }
 
 TEST_F(ConfigurationTest, WritesIntoTheCurrentDirectory) {
-  std::filesystem::create_directory(dir_.File("GAME"));
+  std::filesystem::create_directory(dir_.Path("GAME"));
   SetDriveCurrentDir(2, "GAME");
   SetupState state = SampleState();
   ASSERT_FALSE(Save(&state));
-  EXPECT_EQ(ReadHost(dir_.File("GAME/SETUP.DAT")).size(), 32u);
-  EXPECT_EQ(ReadHost(dir_.File("GAME/CONFIG.DAT")).size(), 32u);
+  EXPECT_EQ(ReadHost(dir_.Path("GAME/SETUP.DAT")).size(), 32u);
+  EXPECT_EQ(ReadHost(dir_.Path("GAME/CONFIG.DAT")).size(), 32u);
   EXPECT_FALSE(Exists("SETUP.DAT"));
 }
 
@@ -299,8 +276,8 @@ TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir medium;
-    WriteHost(medium.File("CONFIG.DAT"), oldConfig);
-    WriteHost(medium.File("SETUP.DAT"), oldSetup);
+    WriteHost(medium.Path("CONFIG.DAT"), oldConfig);
+    WriteHost(medium.Path("SETUP.DAT"), oldSetup);
     MountDrive(c.drive, c.kind, medium.Path(), c.writeProtected);
     SetCurrentDrive(c.drive);
     productInfo.setupType = 3;
@@ -309,8 +286,8 @@ TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
     EXPECT_TRUE(Save(&state));
     ASSERT_TRUE(exited);
     EXPECT_STREQ(lastExitMessage, kCreateError);
-    EXPECT_EQ(ReadHost(medium.File("CONFIG.DAT")), oldConfig);
-    EXPECT_EQ(ReadHost(medium.File("SETUP.DAT")), oldSetup);
+    EXPECT_EQ(ReadHost(medium.Path("CONFIG.DAT")), oldConfig);
+    EXPECT_EQ(ReadHost(medium.Path("SETUP.DAT")), oldSetup);
     UnmountDrive(c.drive);
   }
 }
@@ -319,8 +296,8 @@ TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
 // file-size limit makes the host write come up short the same way.
 TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
-  WriteHost(dir_.File("CONFIG.DAT"), oldConfig);
-  WriteHost(dir_.File("SETUP.DAT"), oldSetup);
+  WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
+  WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -349,9 +326,9 @@ TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
   } cases[] = {{"CONFIG.$$$", false}, {"SETUP.$$$", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.blocked);
-    WriteHost(dir_.File("CONFIG.DAT"), oldConfig);
-    WriteHost(dir_.File("SETUP.DAT"), oldSetup);
-    std::filesystem::create_directory(dir_.File(c.blocked));
+    WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
+    WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
+    std::filesystem::create_directory(dir_.Path(c.blocked));
     exited = false;
     SetupState state = SampleState();
     EXPECT_TRUE(Save(&state));
@@ -363,7 +340,7 @@ TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
       EXPECT_EQ(Config(), oldConfig);
     }
     EXPECT_EQ(Setup(), oldSetup);
-    std::filesystem::remove(dir_.File(c.blocked));
+    std::filesystem::remove(dir_.Path(c.blocked));
   }
 }
 

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "setup/files/program_state.h"
@@ -18,6 +15,7 @@
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,25 +23,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr const char* kMissing = "Printer setup disabled - missing PRINTER.LST file.";
 constexpr const char* kInvalid = "Printer setup disabled - invalid PRINTER.LST file.";
-
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "printers-").string() + "XXXXXX";
-    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void AppendWord(Bytes& out, int value) {
   out.push_back(static_cast<unsigned char>(value & 0xFF));
@@ -127,8 +106,7 @@ class PrintersTest : public ::testing::Test {
   }
 
   void WriteList(const Bytes& bytes) {
-    std::ofstream out(dir_.File("PRINTER.LST"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    dir_.Write("PRINTER.LST", std::string(bytes.begin(), bytes.end()));
   }
 
   // Loads with the keys given (for a notice); returns LoadPrinterList's result.
@@ -201,7 +179,7 @@ TEST_F(PrintersTest, UnusableListsAreRefusedWithANotice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetPrinters();
-    std::filesystem::remove(dir_.File("PRINTER.LST"));
+    std::filesystem::remove(dir_.Path("PRINTER.LST"));
     if (c.present) WriteList(c.bytes);
     ScreenKeys keys({Key::Enter});
     EXPECT_EQ(Load(keys), 0);

@@ -7,7 +7,7 @@
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
-#include "tests/platform/temp_tree.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct CritCall {
 std::vector<CritCall> critCalls;
 void (*critFix)() = nullptr;
 int critAnswer = 1;
-const TempTree* fixTree = nullptr;
+const TempDir* fixTree = nullptr;
 
 int RecordingRoutine(int drive, int flags, int code) {
   critCalls.push_back({drive, flags, code});
@@ -66,11 +66,11 @@ class DosFilesTest : public ::testing::Test {
     return DosClose(h);
   }
 
-  TempTree tree;
+  TempDir tree;
 };
 
 TEST_F(DosFilesTest, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
-  tree.File("c/Games/Setup.Cfg", "cfg");
+  tree.Write("c/Games/Setup.Cfg", "cfg");
   EXPECT_EQ(ReadAll("c:\\GAMES\\setup.CFG"), "cfg");
   EXPECT_EQ(Create("\\games\\config.dat", "new"), kDosOk);
   EXPECT_EQ(tree.Read("c/Games/CONFIG.DAT"), "new");
@@ -83,12 +83,12 @@ TEST_F(DosFilesTest, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
 }
 
 TEST_F(DosFilesTest, CaseTwinsAndNamesDosCannotExpress) {
-  tree.File("c/readme.txt", "lower");
-  tree.File("c/README.TXT", "upper");
-  tree.File("c/notes.txt", "lower");
-  tree.File("c/Notes.txt", "mixed");
-  tree.File("c/LongFileName.txt", "long");
-  tree.File("c/.profile", "dot");
+  tree.Write("c/readme.txt", "lower");
+  tree.Write("c/README.TXT", "upper");
+  tree.Write("c/notes.txt", "lower");
+  tree.Write("c/Notes.txt", "mixed");
+  tree.Write("c/LongFileName.txt", "long");
+  tree.Write("c/.profile", "dot");
   EXPECT_EQ(ReadAll("README.TXT"), "upper");  // the upper-case spelling wins
   EXPECT_EQ(ReadAll("notes.txt"), "mixed");   // else the first in byte order
   EXPECT_EQ(ReadAll("LongFileName.txt"), "<none>");  // would be LONGFILE.TXT
@@ -101,10 +101,10 @@ TEST_F(DosFilesTest, CaseTwinsAndNamesDosCannotExpress) {
 }
 
 TEST_F(DosFilesTest, PathsStayInsideTheDrive) {
-  tree.File("c/ROOT.TXT", "root");
-  tree.File("outside/SECRET.TXT", "secret");
+  tree.Write("c/ROOT.TXT", "root");
+  tree.Write("outside/SECRET.TXT", "secret");
   tree.Dir("c/SUB");
-  tree.File("c/SUB/IN.TXT", "in");
+  tree.Write("c/SUB/IN.TXT", "in");
   std::filesystem::create_directory_symlink(tree.Path("outside"), tree.Path("c/OUT"));
   std::filesystem::create_symlink(tree.Path("outside/SECRET.TXT"), tree.Path("c/LINK.TXT"));
   std::filesystem::create_symlink(tree.Path("outside/NEW.TXT"), tree.Path("c/NEW.TXT"));
@@ -123,7 +123,7 @@ TEST_F(DosFilesTest, PathsStayInsideTheDrive) {
 TEST_F(DosFilesTest, EachDriveKeepsItsCurrentDirectory) {
   MountDrive(3, DriveKind::HardDisk, tree.Dir("d"));
   tree.Dir("c/GAMES/SUB");
-  tree.File("c/GAMES/FILE.TXT", "f");
+  tree.Write("c/GAMES/FILE.TXT", "f");
   SetCurrentDrive(3);
   EXPECT_EQ(DosChangeDir("c:\\games\\sub"), kDosOk);
   EXPECT_EQ(DosChangeDir("C:.."), kDosOk);
@@ -171,7 +171,7 @@ TEST_F(DosFilesTest, ReadWriteSeekAndLength) {
 }
 
 TEST_F(DosFilesTest, HandlesRunOutAtTheProcessLimit) {
-  tree.File("c/A.TXT", "a");
+  tree.Write("c/A.TXT", "a");
   std::vector<uint16_t> handles;
   uint16_t h = 0;
   while (DosOpen("A.TXT", kDosRead, &h) == kDosOk) handles.push_back(h);
@@ -184,7 +184,7 @@ TEST_F(DosFilesTest, HandlesRunOutAtTheProcessLimit) {
 }
 
 TEST_F(DosFilesTest, FindFirstDirectoriesDeleteRenameAndRemove) {
-  tree.File("c/GAME.EXE", "exe");
+  tree.Write("c/GAME.EXE", "exe");
   tree.Dir("c/SAVES");
   DosFindData found;
   EXPECT_EQ(DosFindFirst("game.exe", 0x23, &found), kDosOk);
@@ -209,12 +209,12 @@ TEST_F(DosFilesTest, FindFirstDirectoriesDeleteRenameAndRemove) {
   EXPECT_FALSE(tree.Exists("c/SAVES"));
 
   MountDrive(3, DriveKind::HardDisk, tree.Dir("d"));
-  tree.File("c/X.TXT", "x");
+  tree.Write("c/X.TXT", "x");
   EXPECT_EQ(DosRename("X.TXT", "D:\\X.TXT"), kDosNotSameDevice);
 }
 
 TEST_F(DosFilesTest, CdRomRefusesWritesWithAccessDenied) {
-  tree.File("cd/SETUP.CFG", "cfg");
+  tree.Write("cd/SETUP.CFG", "cfg");
   tree.Dir("cd/DRIVERS");
   MountDrive(3, DriveKind::CdRom, tree.Path("cd"));
   SetCriticalErrorRoutine(RecordingRoutine);
@@ -278,7 +278,7 @@ TEST_F(DosFilesTest, DriveWhoseDirectoryHasGoneIsNotReady) {
   MountDrive(1, DriveKind::Floppy, tree.Dir("b"));
   std::filesystem::remove(tree.Path("b"));
   SetCriticalErrorRoutine(RecordingRoutine);
-  critFix = [] { fixTree->File("b/DISK.TXT", "disk"); };  // the disk goes in
+  critFix = [] { fixTree->Write("b/DISK.TXT", "disk"); };  // the disk goes in
   EXPECT_EQ(ReadAll("B:\\DISK.TXT"), "disk");
   ASSERT_EQ(critCalls.size(), 1u);
   EXPECT_EQ(critCalls[0].drive, 1);
@@ -295,7 +295,7 @@ TEST_F(DosFilesTest, DriveWhoseDirectoryHasGoneIsNotReady) {
   SetCriticalErrorRoutine(QuittingRoutine);
   uint16_t h = 0;
   EXPECT_THROW(DosOpen("B:\\DISK.TXT", kDosRead, &h), QuitThrown);
-  tree.File("c/A.TXT", "a");
+  tree.Write("c/A.TXT", "a");
   std::vector<uint16_t> handles;
   while (DosOpen("A.TXT", kDosRead, &h) == kDosOk) handles.push_back(h);
   EXPECT_EQ(handles.size(), static_cast<size_t>(kDosHandleCount - kDosFirstFileHandle));
@@ -334,7 +334,7 @@ TEST_F(DosFilesTest, FreeSpaceFitsWhatDosCanCount) {
 }
 
 TEST_F(DosFilesTest, StreamsOnDosPaths) {
-  tree.File("c/Presets.Def", "preset");
+  tree.Write("c/Presets.Def", "preset");
   std::FILE* in = DosFOpen("presets.def", "rb");
   ASSERT_NE(in, nullptr);
   char buffer[16] = {};

@@ -10,7 +10,7 @@
 #include "setup/platform/command_line.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/host_options.h"
-#include "tests/platform/temp_tree.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class HostOptionsTest : public ::testing::Test {
     return args;
   }
 
-  TempTree tree;
+  TempDir tree;
   std::string error;
   std::filesystem::path savedCwd;
   std::string savedXdg;
@@ -149,7 +149,7 @@ TEST_F(HostOptionsTest, DefaultDriveCIsMadeOnFirstUseOnly) {
 }
 
 TEST_F(HostOptionsTest, MediumDefaultsToTheProgramDirectoryWithASetupCfg) {
-  tree.File("prog/Setup.Cfg", "[SETUP]");
+  tree.Write("prog/Setup.Cfg", "[SETUP]");
   tree.Dir("bare");
   EXPECT_EQ(DefaultMediumDirectory(tree.Path("prog"), tree.Path("cd")), tree.Path("prog"));
   EXPECT_EQ(DefaultMediumDirectory(tree.Path("bare"), tree.Path("cd")), tree.Path("cd"));

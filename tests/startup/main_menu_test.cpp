@@ -10,7 +10,6 @@
 namespace {
 
 using startuptest::CfgText;
-using startuptest::HostDir;
 using startuptest::PrinterList;
 using startuptest::RowText;
 using startuptest::StartupTest;
@@ -168,7 +167,7 @@ TEST_F(StartupTest, ExitWithoutMessageSavesAndClearsTheScreen) {
 TEST_F(StartupTest, QuitWhileSavingLeavesWithoutASecondSave) {
   // A floppy-based product saves onto the current floppy, here write
   // protected: the critical-error box comes up and the user quits.
-  HostDir floppy;
+  TempDir floppy;
   MountDrive(0, DriveKind::Floppy, floppy.Path(), true);
   SetCurrentDrive(0);
   medium.Write("SETUP.CFG",

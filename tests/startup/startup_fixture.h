@@ -8,14 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "setup/files/program_state.h"
@@ -34,6 +29,7 @@
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace startuptest {
 
@@ -76,39 +72,6 @@ class RecordingKeys : public KeySource {
 
  private:
   ScriptedKeys keys_;
-};
-
-class HostDir {
- public:
-  HostDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "startup-").string() + "XXXXXX";
-    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
-  }
-  ~HostDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  HostDir(const HostDir&) = delete;
-  HostDir& operator=(const HostDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-  void Clear() const {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
-      std::filesystem::remove_all(entry.path(), ignored);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
-
- private:
-  std::string path_;
 };
 
 // SETUP.CFG text from lines (CR LF ends each).
@@ -203,8 +166,8 @@ class StartupTest : public ::testing::Test {
     return -1;
   }
 
-  HostDir medium;
-  HostDir work;
+  TempDir medium{"startup-"};
+  TempDir work{"startup-"};
   RecordingKeys keys;
 
  private:

@@ -5,7 +5,7 @@
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
 #include "setup/ui/dos_services.h"
-#include "tests/platform/temp_tree.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class DosServicesTest : public ::testing::Test {
     EXPECT_EQ(GetCurrentDir(buffer), 0);
     return buffer;
   }
-  TempTree tree;
+  TempDir tree;
 };
 
 bool LargeDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {

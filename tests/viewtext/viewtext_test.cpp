@@ -13,54 +13,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 constexpr auto ProcessDeadline = std::chrono::seconds(10);
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "viewtext-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream out(path_ / name, std::ios::binary);
-        out << bytes;
-    }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    fs::path path_;
-};
 
 std::vector<char*> ArgVector(std::vector<std::string>& args)
 {
@@ -121,10 +87,10 @@ ProcessResult RunViewtext(const TempDir& dir, std::vector<std::string> args, con
 {
     args.insert(args.begin(), "viewtext");
     dir.Write(".keys", keys);
-    int keyFd = open((dir.Path() / ".keys").c_str(), O_RDONLY | O_CLOEXEC);
+    int keyFd = open(dir.Path(".keys").c_str(), O_RDONLY | O_CLOEXEC);
     int inPipe[2];
     int outPipe[2];
-    int errFd = open((dir.Path() / ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int errFd = open(dir.Path(".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (keyFd < 0 || errFd < 0 || pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot set up the process");
     }
