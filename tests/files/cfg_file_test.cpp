@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "setup/files/cfg_file.h"
-#include "tests/files/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 

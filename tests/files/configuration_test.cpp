@@ -13,7 +13,7 @@
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/terminate.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -86,9 +86,6 @@ class ConfigurationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    ResetDrives();
-    MountDrive(2, DriveKind::HardDisk, dir_.Path());
-    SetCurrentDrive(2);
     productInfo.setupType = 1;
     ExitHook = RecordingExit;
     savedCritical_ = SetCriticalErrorRoutine(nullptr);  // a critical error fails the call
@@ -98,7 +95,6 @@ class ConfigurationTest : public ::testing::Test {
   void TearDown() override {
     ExitHook = savedHook_;
     SetCriticalErrorRoutine(savedCritical_);
-    ResetDrives();
     ResetProgramState();
   }
 
@@ -122,7 +118,7 @@ class ConfigurationTest : public ::testing::Test {
   Bytes Setup() const { return ReadHost(dir_.Path("SETUP.DAT")); }
   bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
-  TempDir dir_;
+  TempDrive dir_{"config-"};  // C:, the current drive
   std::string names_;
   ExitRoutine savedHook_ = ExitHook;
   CriticalErrorRoutine savedCritical_ = nullptr;

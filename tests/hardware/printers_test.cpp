@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "setup/files/program_state.h"
-#include "setup/platform/dos_drives.h"
 #include "setup/platform/heap.h"
 #include "setup/platform/keyboard.h"
 #include "setup/platform/video.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -91,9 +90,6 @@ class PrintersTest : public ::testing::Test {
     TextAttr = 0x3F;
     BackAttr = 0x1F;
     HighlightAttr = 0x4F;
-    ResetDrives();
-    MountDrive(2, DriveKind::HardDisk, dir_.Path());
-    SetCurrentDrive(2);
   }
   void TearDown() override {
     KeyboardSetSource(nullptr);
@@ -101,7 +97,6 @@ class PrintersTest : public ::testing::Test {
       NearFree(printerNames);
       NearFree(productInfo.printerItems);
     }
-    ResetDrives();
     ResetProgramState();
   }
 
@@ -130,7 +125,7 @@ class PrintersTest : public ::testing::Test {
     setupState.printerPort = setupState.secondPrinterPort = 1;
   }
 
-  TempDir dir_;
+  TempDrive dir_{"printers-"};  // C:, the current drive
   bool loaded_ = false;
 };
 

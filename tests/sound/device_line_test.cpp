@@ -9,7 +9,7 @@
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
 #include "setup/ui/string_list.h"
-#include "tests/files/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 

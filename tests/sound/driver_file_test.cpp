@@ -5,7 +5,7 @@
 
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
-#include "tests/files/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 

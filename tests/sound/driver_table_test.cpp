@@ -7,7 +7,7 @@
 #include "setup/files/cfg_file.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
-#include "tests/files/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
