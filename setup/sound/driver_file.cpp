@@ -57,6 +57,9 @@ int ReadDriverDescription(char* out, const char* file) {
     if (c == '\n') break;
   }
   std::fclose(stream);
+  // The line is a C text: a NUL read from the file ends it.
+  if (const void* nul = std::memchr(line, '\0', static_cast<size_t>(n)))
+    n = static_cast<int>(static_cast<const char*>(nul) - line);
   while (n > 0 && !IsLetterOrDigit(line[n - 1])) --n;
   std::memcpy(out, line, static_cast<size_t>(n));
   out[n] = '\0';

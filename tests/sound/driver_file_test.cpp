@@ -63,6 +63,8 @@ TEST_F(DriverFileTest, DescriptionIsTheFirstLineWithoutItsEnd) {
       {"Tandy Sound\x1AJunk\r\n", "Tandy Sound"},
       {"Unix line end\nSecond", "Unix line end"},
       {"No line end at all", "No line end at all"},
+      // The line is a C text: a NUL ends it before the cut.
+      {std::string("Card.\0Rev1\r\n", 12), "Card"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.firstBytes));
