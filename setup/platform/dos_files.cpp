@@ -211,8 +211,10 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
                                                                     : EIO;
     return nullptr;
   }
-  // A read/write stream on a medium that cannot be written reads only.
-  std::FILE* stream = fdopen(fd, writable || kind != OpenKind::Existing ? mode : "rb");
+  // A read/write stream on a medium that cannot be written (a CD-ROM, a
+  // write-protected floppy) reads only: its writes never pass WriteCheck.
+  const bool canWrite = kind != OpenKind::Existing || (writable && WriteCheck(drive) == kDosOk);
+  std::FILE* stream = fdopen(fd, canWrite ? mode : "rb");
   if (!stream) close(fd);
   return stream;
 }

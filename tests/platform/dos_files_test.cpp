@@ -348,6 +348,15 @@ TEST_F(DosFilesTest, StreamsOnDosPaths) {
   EXPECT_EQ(DosFOpen("missing.drv", "rb"), nullptr);
   MountDrive(0, DriveKind::Floppy, tree.Dir("a"), true);
   EXPECT_EQ(DosFOpen("A:\\DIGI.DRV", "wb"), nullptr);
+  // A read/write stream on the write-protected floppy reads, and writes nothing.
+  tree.Write("a/DIGI.DRV", "old");
+  std::FILE* both = DosFOpen("A:\\DIGI.DRV", "r+b");
+  ASSERT_NE(both, nullptr);
+  EXPECT_EQ(std::fgetc(both), 'o');
+  std::fseek(both, 0, SEEK_SET);
+  std::fputs("new", both);
+  std::fclose(both);
+  EXPECT_EQ(tree.Read("a/DIGI.DRV"), "old");
 }
 
 }  // namespace
