@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "setup/files/cfg_text.h"
 #include "setup/files/dos_file.h"
 #include "setup/platform/heap.h"
 
@@ -9,16 +10,6 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-
-char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Section names and keys match when the text begins with the word, A-Z folded.
-bool BeginsWithFolded(const char* text, const char* word) {
-  for (; *word != '\0'; ++word, ++text) {
-    if (FoldAz(*text) != FoldAz(*word)) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "setup/files/cfg_file.h"
+#include "setup/files/cfg_text.h"
 #include "setup/platform/heap.h"
 #include "setup/sound/device_state.h"
 
@@ -34,17 +35,6 @@ const char* TakeQuoted(const char* p, char* column) {
   }
   column[n] = '\0';
   return p;
-}
-
-// As the C library's atoi on a 16-bit int: blanks and tabs, a sign, digits.
-int16_t DecimalValue(const char* p) {
-  while (*p == ' ' || *p == '\t') ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  uint16_t value = 0;
-  while (*p >= '0' && *p <= '9') value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(*p++ - '0'));
-  if (negative) value = static_cast<uint16_t>(0u - value);
-  return static_cast<int16_t>(value);
 }
 
 void CutItem(char* column) {

@@ -1,20 +1,8 @@
+#include "setup/files/cfg_text.h"
 #include "setup/platform/heap.h"
 #include "setup/startup/program_init.h"
 
 namespace {
-// The C library's atoi as DOS programs had it: blanks and tabs, a sign, then
-// digits up to the first other character, in 16-bit arithmetic.
-int16_t DecimalValue(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
-  bool negative = false;
-  if (*text == '-' || *text == '+') negative = *text++ == '-';
-  uint16_t value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text)
-    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(*text - '0'));
-  if (negative) value = static_cast<uint16_t>(0u - value);
-  return static_cast<int16_t>(value);
-}
-
 constexpr int16_t kSoundEntry = 4;
 constexpr int16_t kMusicEntry = 5;
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setup/files/cfg_file.h"
+#include "setup/files/cfg_text.h"
 #include "setup/files/configuration.h"
 #include "setup/files/dos_file.h"
 #include "setup/hardware/builtin_list.h"
@@ -30,14 +31,6 @@ constexpr int16_t kLpt1 = 1;
 // The printer lists while printer setup is off: one entry, "None".
 auto noPrinterNames = MakeBuiltInList("None");
 ChoiceList noPrinterItems[2] = {1, 1};
-
-int FoldCase(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-bool BeginsWithFolded(const char* text, const char* word) {
-  for (; *word; ++text, ++word)
-    if (*text == '\0' || FoldCase(*text) != FoldCase(*word)) return false;
-  return true;
-}
 
 // SETUP.CFG lies beside the program: argument 0 up to its last backslash.
 void SetCfgPath(CfgFile* cfg) {

@@ -1,0 +1,24 @@
+#include "setup/files/cfg_text.h"
+
+namespace {
+char FoldAz(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool BeginsWithFolded(const char* text, const char* word) {
+  // A text that ends early differs at its NUL.
+  for (; *word != '\0'; ++word, ++text) {
+    if (FoldAz(*text) != FoldAz(*word)) return false;
+  }
+  return true;
+}
+
+int16_t DecimalValue(const char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  uint16_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(*text - '0'));
+  if (negative) value = static_cast<uint16_t>(0u - value);
+  return static_cast<int16_t>(value);
+}
