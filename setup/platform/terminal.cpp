@@ -31,8 +31,6 @@ std::unique_ptr<TerminalKeys> keys;
 std::string keypadOff;
 std::terminate_handler previousTerminate = nullptr;
 
-const char* CapabilityOrNull(const char* name) { return TerminfoString(name); }
-
 std::string Capability(const char* name) {
   const char* s = TerminfoString(name);
   return s ? s : "";
@@ -125,7 +123,6 @@ bool TerminalStart(std::string* why) {
   intrflush(stdscr, FALSE);
   typeahead(-1);
   keypad(stdscr, TRUE);
-  if (const char* smkx = TerminfoString("smkx")) putp(smkx);
   keypadOff = Capability("rmkx");
 
   display.Open(utf8, LINES, COLS);
@@ -133,7 +130,7 @@ bool TerminalStart(std::string* why) {
   handover.shellModes = shellModes;
   SetTerminalHandover(handover);
 
-  keys = std::make_unique<TerminalKeys>(display, KeyDecoder(MakeKeyTable(CapabilityOrNull), utf8),
+  keys = std::make_unique<TerminalKeys>(display, KeyDecoder(MakeKeyTable(TerminfoString), utf8),
                                         STDIN_FILENO, EscDelayFromEnvironment(), TerminalLost);
   HoldStderr();
   VideoReset();  // what DOS shows: a blank screen in 0x07, the cursor home
