@@ -13,6 +13,7 @@
 #include "demo/medium_data.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trim.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ std::pair<int, int> FindCells(PtySession& session, const std::string& text) {
   return {-1, -1};
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+using testsupport::TrimRight;
 
 // A menu line as the program lays it out: the label, and the selection flush
 // with the line's end.

@@ -6,13 +6,11 @@
 
 #include "tests/e2e/pty_session.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trim.h"
 
 namespace {
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+using testsupport::TrimRight;
 
 TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   TempDir medium("e2e-medium-");
