@@ -11,9 +11,8 @@
 #include "setup/platform/heap.h"
 #include "setup/platform/keyboard.h"
 #include "setup/platform/video.h"
-#include "setup/ui/list_menu.h"
-#include "setup/ui/prompt_box.h"
-#include "setup/ui/screen.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -48,14 +47,7 @@ class ScreenKeys : public KeySource {
   explicit ScreenKeys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
   uint16_t WaitKey() override {
     if (next_ >= keys_.size()) throw KeyScriptExhausted{};
-    std::string screen;
-    for (int row = 0; row < kScreenRows; ++row) {
-      char line[kScreenColumns + 1];
-      VideoRowText(row, line);
-      screen += line;
-      screen += '\n';
-    }
-    screens.push_back(screen);
+    screens.push_back(testsupport::ScreenText());
     boxAttrs.push_back(VideoCells[20][8].attr);
     return keys_[next_++];
   }
@@ -82,14 +74,8 @@ class PrintersTest : public ::testing::Test {
   void SetUp() override {
     ResetProgramState();
     ResetPrinters();
-    ResetScreenState();
-    ResetPromptBoxState();
-    ResetListMenuHooks();
-    VideoReset();
-    KeyboardReset();
-    TextAttr = 0x3F;
-    BackAttr = 0x1F;
-    HighlightAttr = 0x4F;
+    testsupport::ResetScreenModules();
+    testsupport::UseMenuColours();
   }
   void TearDown() override {
     KeyboardSetSource(nullptr);

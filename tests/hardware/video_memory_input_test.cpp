@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "setup/platform/keyboard.h"
-#include "setup/platform/video.h"
-#include "setup/ui/list_menu.h"
-#include "setup/ui/prompt_box.h"
-#include "setup/ui/screen.h"
+#include "setup/ui/string_list.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/trim.h"
 
 namespace {
 
 using Picker = int16_t* (*)(int16_t*, ChoiceList*);
 
-std::string Row(int row) {
-  char text[kScreenColumns + 1];
-  VideoRowText(row, text);
-  std::string s = text;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string Row(int row) { return testsupport::TrimRight(testsupport::Row(row)); }
 
 // Keys from a script; the menu's title row and first entry rows as they
 // were at the first key.
@@ -45,19 +39,12 @@ class FirstScreenKeys : public KeySource {
   ScriptedKeys keys_;
 };
 
-class PickerTest : public ::testing::Test {
+class PickerTest : public testsupport::ScreenFixture {
  protected:
   void SetUp() override {
-    VideoReset();
-    ResetScreenState();
-    ResetListMenuHooks();
-    ResetPromptBoxState();
-    KeyboardReset();
-    TextAttr = 0x3F;
-    BackAttr = 0x1F;
-    HighlightAttr = 0x4F;
+    ScreenFixture::SetUp();
+    testsupport::UseMenuColours();
   }
-  void TearDown() override { KeyboardSetSource(nullptr); }
 
   // Runs picker over offered with field starting at start; returns the field.
   int16_t Pick(Picker picker, ChoiceList* offered, int16_t start, std::vector<uint16_t> script,

@@ -6,14 +6,11 @@
 #include "setup/platform/keyboard.h"
 #include "setup/platform/terminate.h"
 #include "setup/platform/video.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
-std::string Row(int row) {
-  char text[kScreenColumns + 1];
-  VideoRowText(row, text);
-  return text;
-}
+using testsupport::Row;
 
 class VideoTest : public ::testing::Test {
  protected:

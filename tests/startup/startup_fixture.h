@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,61 +16,23 @@
 #include "setup/platform/command_line.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
-#include "setup/platform/keyboard.h"
 #include "setup/platform/ports.h"
 #include "setup/platform/terminate.h"
-#include "setup/platform/video.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
-#include "setup/ui/crit_error.h"
-#include "setup/ui/list_menu.h"
-#include "setup/ui/prompt_box.h"
-#include "setup/ui/screen.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trim.h"
 
 namespace startuptest {
 
-using Screen = std::array<std::array<VideoCell, kScreenColumns>, kScreenRows>;
-
-inline Screen Snapshot() {
-  Screen s;
-  std::memcpy(&s, VideoCells, sizeof s);
-  return s;
-}
-
-inline std::string RowText(const Screen& s, int row) {
-  std::string text;
-  for (const VideoCell& cell : s[row]) text += static_cast<char>(cell.ch);
-  return text;
-}
-
-inline std::string Row(int row) { return RowText(Snapshot(), row); }
-
-inline std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-  return text;
-}
-
-// Scripted keys that keep a picture of the screen each time a key is read.
-class RecordingKeys : public KeySource {
- public:
-  void Add(std::initializer_list<uint16_t> keys) {
-    for (uint16_t k : keys) keys_.Add(k);
-  }
-  uint16_t WaitKey() override {
-    seen.push_back(Snapshot());
-    return keys_.WaitKey();
-  }
-  uint16_t PollKey() override { return WaitKey(); }
-  std::size_t Remaining() const { return keys_.Remaining(); }
-
-  std::vector<Screen> seen;
-
- private:
-  ScriptedKeys keys_;
-};
+using testsupport::Row;
+using testsupport::RowText;
+using testsupport::Screen;
+using testsupport::Snapshot;
+using testsupport::Trimmed;
 
 // SETUP.CFG text from lines (CR LF ends each).
 inline std::string CfgText(std::initializer_list<const char*> lines) {
@@ -108,21 +68,16 @@ inline void FakeNap() {
   if (naps % 3 == 0) ++fakeSeconds;  // a second passes every three naps
 }
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public testsupport::ScreenFixture {
  protected:
   void SetUp() override {
-    VideoReset();
-    ResetScreenState();
+    ScreenFixture::SetUp();
     ResetProgramState();
     ResetMainMenuLines();
     ResetExitToDos();
     ResetDeviceState();
     ResetPrinters();
-    ResetListMenuHooks();
-    ResetPromptBoxState();
-    ResetCritErrorState();
     ResetDosFiles();
-    KeyboardReset();
     SetMonochromeDisplay(false);
     medium.Clear();
     work.Clear();
@@ -131,20 +86,15 @@ class StartupTest : public ::testing::Test {
     MountDrive(2, DriveKind::HardDisk, work.Path());
     SetCurrentDrive(2);
     SetCommandLine({"D:\\SETUP.EXE"});
-    savedExitHook_ = ExitHook;
-    SetTerminator(ThrowingTerminator);
     fakeSeconds = 1000;
     naps = 0;
     SetBannerClock(FakeNow, FakeNap);
-    KeyboardSetSource(&keys);
   }
   void TearDown() override {
-    KeyboardSetSource(nullptr);
     SetBannerClock(nullptr, nullptr);
-    SetTerminator(nullptr);
-    ExitHook = savedExitHook_;
     ResetDosFiles();
     ResetDrives();
+    ScreenFixture::TearDown();
   }
 
   void SetCommandLine(std::initializer_list<const char*> words) {
@@ -168,10 +118,6 @@ class StartupTest : public ::testing::Test {
 
   TempDir medium{"startup-"};
   TempDir work{"startup-"};
-  RecordingKeys keys;
-
- private:
-  ExitRoutine savedExitHook_ = nullptr;
 };
 
 }  // namespace startuptest

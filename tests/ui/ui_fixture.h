@@ -1,44 +1,25 @@
-// Shared by the user-interface tests: a clean headless screen, scripted keys
-// that remember what the screen showed whenever a key was read, and text
-// dumps of the cell grid.
+// Shared by the user-interface tests: a clean headless screen in the menu
+// colours, scripted keys that remember what the screen showed whenever a key
+// was read, and text dumps of the cell grid, with frames and colours as
+// letters.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
+#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "setup/platform/keyboard.h"
-#include "setup/platform/terminate.h"
 #include "setup/platform/video.h"
-#include "setup/ui/crit_error.h"
-#include "setup/ui/list_menu.h"
-#include "setup/ui/prompt_box.h"
-#include "setup/ui/screen.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/screen_text.h"
 
 namespace uitest {
 
-using Screen = std::array<std::array<VideoCell, kScreenColumns>, kScreenRows>;
-
-inline Screen Snapshot() {
-  Screen s;
-  std::memcpy(&s, VideoCells, sizeof s);
-  return s;
-}
-
-inline std::string RowText(const Screen& s, int row, int first = 0, int last = kScreenColumns - 1) {
-  std::string text;
-  for (int c = first; c <= last; ++c) text += static_cast<char>(s[row][c].ch);
-  return text;
-}
-
-inline std::string Row(int row, int first = 0, int last = kScreenColumns - 1) {
-  char text[kScreenColumns + 1];
-  VideoRowText(row, text);
-  return std::string(text).substr(first, last - first + 1);
-}
+using testsupport::RecordingKeys;
+using testsupport::Row;
+using testsupport::RowText;
+using testsupport::Screen;
+using testsupport::Snapshot;
 
 // Box-drawing bytes as letters, so that a frame reads in a test:
 // r = ╔, 7 = ╗, L = ╚, J = ╝, = = ═, | = ║, E = ╠, 3 = ╣.
@@ -86,54 +67,12 @@ inline bool BlankIn(const Screen& s, int top, int left, int bottom, int right, u
   return true;
 }
 
-// Scripted keys that keep a picture of the screen each time a key is read.
-class RecordingKeys : public KeySource {
- public:
-  void Add(uint16_t key) { keys_.Add(key); }
-  void Add(std::initializer_list<uint16_t> keys) {
-    for (uint16_t k : keys) keys_.Add(k);
-  }
-  void AddText(const char* text) { keys_.AddText(text); }
-  std::size_t Remaining() const { return keys_.Remaining(); }
-  uint16_t WaitKey() override {
-    seen.push_back(Snapshot());
-    cursorRows.push_back(VideoCursorRow);
-    return keys_.WaitKey();
-  }
-  uint16_t PollKey() override { return WaitKey(); }
-
-  std::vector<Screen> seen;
-  std::vector<int> cursorRows;  // where the cursor was at each key
-
- private:
-  ScriptedKeys keys_;
-};
-
-class UiTest : public ::testing::Test {
+class UiTest : public testsupport::ScreenFixture {
  protected:
   void SetUp() override {
-    VideoReset();
-    ResetScreenState();
-    ResetListMenuHooks();
-    ResetPromptBoxState();
-    ResetCritErrorState();
-    savedExitHook_ = ExitHook;
-    SetTerminator(ThrowingTerminator);
-    KeyboardSetSource(&keys);
-    TextAttr = 0x3F;
-    BackAttr = 0x1F;
-    HighlightAttr = 0x4F;
+    ScreenFixture::SetUp();
+    testsupport::UseMenuColours();
   }
-  void TearDown() override {
-    KeyboardSetSource(nullptr);
-    SetTerminator(nullptr);
-    ExitHook = savedExitHook_;
-  }
-
-  RecordingKeys keys;
-
- private:
-  ExitRoutine savedExitHook_ = nullptr;
 };
 
 }  // namespace uitest
