@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "demo/medium_data.h"
+#include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trim.h"
@@ -28,10 +29,6 @@ constexpr int kMenuTop = 9;
 constexpr int kTextColumn = 4;
 constexpr int kLineWidth = 70;
 constexpr int kStatusRow = 24;
-
-std::filesystem::path DemoMedium() {
-  return std::filesystem::path(SETUP_BIN).parent_path().parent_path() / "demo-medium";
-}
 
 std::string Cells(PtySession& session, int row, int col, int count) {
   std::string text;
@@ -89,21 +86,10 @@ bool Shows(PtySession& session, const char* text) {
   return shown;
 }
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public DemoMediumTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(DemoMedium() / "SETUP.CFG"))
-        << "build the demo-medium target first";
-    std::filesystem::copy(DemoMedium(), medium_.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.Path("PRINTER.LST"));
-  }
-
   std::unique_ptr<PtySession> Start() {
-    auto session = std::make_unique<PtySession>(PtyOptions{
-        SETUP_BIN,
-        {"--cdrom", "D=" + medium_.Path(), "--medium", medium_.Path(), "--drive",
-         "C=" + work_.Path()},
-        work_.Path()});
+    auto session = std::make_unique<PtySession>(SetupOptions());
     EXPECT_TRUE(session->WaitForText(" Specify Hardware Configuration ", 10000))
         << session->ScreenText();
     // The title border comes first; let the rest of the screen arrive.
@@ -119,9 +105,6 @@ class MainMenu : public ::testing::Test {
     EXPECT_FALSE(end->signaled);
     EXPECT_EQ(end->code, 0);
   }
-
-  TempDir medium_{"e2e-medium-"};
-  TempDir work_{"e2e-work-"};
 };
 
 TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,31 +18,14 @@ namespace {
 
 constexpr const char* kMenuTitle = " Specify Hardware Configuration ";
 
-std::filesystem::path DemoMedium() {
-  return std::filesystem::path(SETUP_BIN).parent_path().parent_path() / "demo-medium";
-}
-
-class Terminal : public ::testing::Test {
+class Terminal : public DemoMediumTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(DemoMedium() / "SETUP.CFG"))
-        << "build the demo-medium target first";
-    std::filesystem::copy(DemoMedium(), medium_.Path(), std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.Path("PRINTER.LST"));
-  }
-
   std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80) {
-    PtyOptions options{SETUP_BIN,
-                       {"--cdrom", "D=" + medium_.Path(), "--medium", medium_.Path(), "--drive",
-                        "C=" + work_.Path(), "NOINIT"},
-                       work_.Path()};
+    PtyOptions options = SetupOptions({"NOINIT"});
     options.rows = rows;
     options.cols = cols;
     return std::make_unique<PtySession>(options);
   }
-
-  TempDir medium_{"e2e-medium-"};
-  TempDir work_{"e2e-work-"};
 };
 
 TEST_F(Terminal, SignalsGiveTheTerminalBackAndSaveNothing) {
