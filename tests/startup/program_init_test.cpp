@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/files/cfg_file.h"
+#include "setup/sound/driver_table.h"
 #include "setup/startup/program_init.h"
 #include "startup_fixture.h"
 
@@ -123,6 +124,30 @@ TEST_F(ProgramInitTest, DefaultsWithoutSetupDat) {
   EXPECT_EQ(Selection(7), "Not Selected");
   EXPECT_EQ(MenuLine(9), "Install Demo Quest Deluxe" + std::string(45, ' '));
   for (int entry = 1; entry <= 9; ++entry) EXPECT_EQ(MenuLine(entry).size(), 70u);
+}
+
+TEST_F(ProgramInitTest, SetupCfgWithBareLineEndsReadsAlike) {
+  const std::string crLf =
+      Cfg({}, {"[DIGITAL]", "DSB.DRV, 1, \"Sound Card\"", "DPAS.DRV, 2, \"Other\""});
+  for (const std::string lineEnd : {"\n", "\r"}) {
+    SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CR");
+    SetUp();
+    std::string text;
+    for (std::size_t at = 0, next; at < crLf.size(); at = next + 2) {
+      next = crLf.find("\r\n", at);
+      text += crLf.substr(at, next - at) + lineEnd;
+    }
+    medium.Write("SETUP.CFG", text);
+    Init();
+    EXPECT_STREQ(productName, "Demo Quest");
+    EXPECT_STREQ(destPath, "C:\\DEMO");
+    EXPECT_EQ(std::vector<int>(productInfo.mainMenuItems, productInfo.mainMenuItems + 10),
+              (std::vector<int>{9, 1, 2, 3, 4, 5, 6, 7, 9, 10}));
+    EXPECT_EQ(Selection(3), "Mouse and Keyboard");  // InputItemList, the last SETUP line
+    ASSERT_NE(productInfo.digitalDrivers, nullptr);
+    EXPECT_EQ(productInfo.digitalDrivers->entryCount, 2);
+    EXPECT_STREQ(productInfo.digitalDrivers->descriptions, "Sound Card$Other$");
+  }
 }
 
 TEST_F(ProgramInitTest, MissingOptionalKeysAndALongInstallName) {
