@@ -172,6 +172,7 @@ TEST_F(ConfigurationTest, PrinterBlocks) {
       {"secondary only", true, -2, 2, {4, 0, 0, 'B', 'e', 't', 'a', 0, 0, 0, 0}},
       {"zero and beyond the list are not merged", true, 0, 3, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"negative other than -2", true, -1, -2, {4, 0, 0, 0, 0, 0, 0, 0}},
+      {"edited SETUP.DAT extremes", true, 32767, -32768, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -113,6 +113,12 @@ TEST_F(ShowSelectionTest, WritesTheNameFlushWithColumn70) {
       {7, 1, 512 + 16 * 2, Line("Secondary Printer", "Dot Matrix (LPT2)")},
       {6, 1, 0x3F8, Line("Primary Printer", "Dot Matrix ()")},  // no port 31
       {6, -2, 4, Line("Primary Printer", "Not Selected")},
+      // Values from an edited SETUP.DAT name nothing.
+      {1, 32767, 0, Line("Graphics Mode")},
+      {2, -32768, 0, Line("Memory Mode")},
+      {6, 32767, 4, Line("Primary Printer")},
+      {6, 1, -32768, Line("Primary Printer", "Dot Matrix ()")},
+      {7, 2, 32767, Line("Secondary Printer", "Laser ()")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
