@@ -1,0 +1,28 @@
+// What the list menu's files share: entry lookups that stay inside the list,
+// clipped output, and entry drawing that defers to the device pickers.
+#pragma once
+
+#include "setup/ui/list_menu.h"
+
+namespace list_menu_detail {
+
+constexpr int kEntryAttr = 0x3F;
+
+// True while the sound and music pickers run their own device menus.
+bool DeviceMode();
+// The first position of the last page.
+int LastFirst(const ListMenu* menu);
+// The entry's text, or null when the position is not in the list or its item
+// has no text.
+const char* EntryText(const ListMenu* menu, int position);
+// The entry's item number, 0 outside the list.
+int EntryItem(const ListMenu* menu, int position);
+// Writes text from the cursor, stopping after lastColumn.
+void PutClipped(const char* text, int lastColumn);
+// Entry drawing of the current mode: the device pickers draw their own.
+void DrawEntry(ListMenu* menu, int position);
+void RedrawMove(ListMenu* menu, int oldPosition);
+// Rows top + 1 to top + visible, inside the frame: where entries scroll.
+TextRect EntryArea(const ListMenu* menu);
+
+}  // namespace list_menu_detail
