@@ -10,5 +10,12 @@ void* FarAlloc(uint16_t size);
 void NearFree(void* block);
 void FarFree(void* block);
 
-// For tests: make the allocation after the next n succeed calls fail (-1: never).
-void HeapFailAfter(int n);
+// A near block when one can be had, else null: for callers that fall back to
+// a smaller size instead of ending the program.
+void* NearTryAlloc(uint16_t size);
+
+// Asked before every allocation; true makes it fail as if memory had run out.
+// Null (the default) lets every allocation through. Tests use it to reach the
+// out-of-memory paths.
+using AllocFailCheck = bool (*)(uint16_t size);
+void SetAllocFailCheck(AllocFailCheck check);

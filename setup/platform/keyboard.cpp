@@ -39,18 +39,3 @@ uint8_t DosPollChar(bool* ready) {
   *ready = key != 0;
   return key ? Split(key) : 0;
 }
-
-void ScriptedKeys::AddText(const char* text) {
-  for (; *text; ++text) keys_.push_back(static_cast<uint8_t>(*text));
-}
-
-uint16_t ScriptedKeys::WaitKey() {
-  if (next_ >= keys_.size()) throw KeyScriptExhausted{};
-  return keys_[next_++];
-}
-
-uint16_t ScriptedKeys::PollKey() {
-  // A poll that finds the script used up must fail the test too: otherwise a
-  // loop polling for Enter would spin for ever.
-  return WaitKey();
-}

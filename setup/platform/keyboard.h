@@ -5,9 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstddef>
-#include <utility>
-#include <vector>
 
 struct KeySource {
   virtual ~KeySource() = default;
@@ -30,25 +27,9 @@ uint8_t DosPollChar(bool* ready);
 // Drops a half-read extended key. For tests.
 void KeyboardReset();
 
-// Keys from a script, for tests. Running out of keys throws
-// KeyScriptExhausted, so a test that expects more input than it gave fails at
-// once instead of waiting for ever.
+// What DosReadChar raises when no key source is set: a test that expects more
+// input than it scripted fails at once instead of waiting for ever.
 struct KeyScriptExhausted {};
-
-class ScriptedKeys : public KeySource {
- public:
-  ScriptedKeys() = default;
-  explicit ScriptedKeys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
-  void Add(uint16_t key) { keys_.push_back(key); }
-  void AddText(const char* text);  // each character as its own key
-  std::size_t Remaining() const { return keys_.size() - next_; }
-  uint16_t WaitKey() override;
-  uint16_t PollKey() override;
-
- private:
-  std::vector<uint16_t> keys_;
-  std::size_t next_ = 0;
-};
 
 // PC key codes the program compares against.
 namespace Key {

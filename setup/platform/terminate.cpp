@@ -23,8 +23,6 @@ void FatalExit(const char* message) {
 void SetTerminator(Terminator t) { terminator = t; }
 void SetShutdownRoutine(ShutdownRoutine routine) { shutdown = routine; }
 
-void ThrowingTerminator(int status) { throw ProgramExited{status}; }
-
 void DosTerminate(int status) {
   if (terminator) terminator(status);
   if (shutdown) {

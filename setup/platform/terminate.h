@@ -15,15 +15,10 @@ extern ExitRoutine ExitHook;
 [[noreturn]] void DosTerminate(int status);
 
 // What DosTerminate does. The default shuts the display down and calls exit.
-// A test terminator throws ProgramExited instead, so a test can observe the
+// A terminator that does not return (it may throw) lets a test observe the
 // end of the program without ending the test process.
 using Terminator = void (*)(int status);
 void SetTerminator(Terminator terminator);  // null restores the default
-
-struct ProgramExited {
-  int status;
-};
-void ThrowingTerminator(int status);  // throws ProgramExited{status}
 
 // Called by DosTerminate before exit: the back end registers its shutdown.
 using ShutdownRoutine = void (*)();

@@ -14,6 +14,7 @@
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/terminate.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/throwing_terminator.h"
 
 namespace {
 

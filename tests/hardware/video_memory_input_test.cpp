@@ -11,6 +11,7 @@
 #include "setup/ui/string_list.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_keys.h"
 #include "tests/support/trim.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include "setup/platform/keyboard.h"
 #include "setup/platform/terminate.h"
 #include "setup/platform/video.h"
+#include "tests/support/heap_fail.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_keys.h"
+#include "tests/support/throwing_terminator.h"
 
 namespace {
 
