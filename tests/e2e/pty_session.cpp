@@ -196,6 +196,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 }
 
 void PtySession::Feed(const char* bytes, size_t length) {
+  bytesRead_ += length;
   vterm_input_write(vt_, bytes, length);
 }
 

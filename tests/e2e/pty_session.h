@@ -71,6 +71,10 @@ class PtySession {
   // out); for checks of what is not on the screen.
   void WaitQuiet(int quietMs = 300, int timeoutMs = 5000);
 
+  // Reads what output is there, waiting up to timeoutMs for the first byte;
+  // true when some arrived.
+  bool ReadOutput(int timeoutMs) { return Pump(timeoutMs); }
+
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
   std::string RowText(int row);  // the whole row, UTF-8, blanks kept
@@ -98,6 +102,9 @@ class PtySession {
   termios CurrentModes() const;
 
   const std::string& HomeDir() const { return home_; }
+  pid_t Pid() const { return pid_; }
+  // Bytes the program has written to the terminal so far.
+  unsigned long long BytesRead() const { return bytesRead_; }
 
  private:
   bool Pump(int timeoutMs);  // true when bytes were read
@@ -116,4 +123,5 @@ class PtySession {
   bool altScreen_ = false;
   termios initialModes_{};
   std::string home_;
+  unsigned long long bytesRead_ = 0;
 };
