@@ -3,6 +3,7 @@
 #include "setup/files/program_state.h"
 #include "setup/hardware/printers.h"
 #include "setup/hardware/video_memory_input.h"
+#include "setup/install/run_install.h"
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
@@ -63,10 +64,6 @@ void RunEntry(int entry) {
       break;
     case 6: PickPrinter(&setupState.printer, " Select Printer ", 6); break;
     case 7: PickPrinter(&setupState.secondPrinter, " Select Secondary Printer ", 7); break;
-    case 8:
-    case 9:
-      // The install flow is not part of the program yet: nothing happens.
-      break;
     case kExitEntry: ConfirmExit(); break;
     default: break;
   }
@@ -91,6 +88,14 @@ void RewriteLine(int entry, const EntryValues& now) {
   }
 }
 
+// A completed install flow takes the next-to-last entry away; the menu is
+// made again and starts from its first entry.
+ListMenu* MenuAfterInstall(ListMenu* menu) {
+  RemoveMenuEntry(menu, menu->count - 1);
+  FreeListMenu(menu);
+  return CreateMainMenu();
+}
+
 // Choosing a primary printer also sets the secondary one (PRINTER.LST's
 // companion table); its line has to follow, or the menu would show the
 // old secondary printer while the new one is saved.
@@ -106,8 +111,7 @@ void FollowCompanionPrinter(int16_t secondBefore) {
 void MainMenu() {
   ProgramInit(&productInfo, &setupState);
   ListMenu* menu = CreateMainMenu();
-  // With the "Install" switch the install flow runs here once; it is not
-  // part of the program yet.
+  if (FindSwitch("Install")) RunInstall();
   RemoveMenuEntry(menu, menu->count - 1);
   RemoveMenuEntry(menu, 1);
   for (;;) {
@@ -115,6 +119,10 @@ void MainMenu() {
     int entry = MenuKeyLoop(menu, 0);
     CloseListMenu(menu);
     if (entry == 0) entry = kExitEntry;
+    if (entry == 8 || entry == 9) {
+      if (RunInstall()) menu = MenuAfterInstall(menu);
+      continue;
+    }
 
     const EntryValues before = ValuesOf(entry);
     const int16_t secondBefore = setupState.secondPrinter;
