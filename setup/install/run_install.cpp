@@ -40,7 +40,10 @@ void AskDestination() {
     } else {
       InstallContinue = 0;
     }
-    if (InstallContinue == 0 || CheckDestination(DestinationPath) == 1) break;
+    if (InstallContinue == 0) break;
+    // A refusal that ends the flow clears InstallContinue; any other one
+    // asks again.
+    if (CheckDestination(DestinationPath) == 1 || InstallContinue == 0) break;
   }
   CloseWindow(&window);
 }
@@ -67,7 +70,7 @@ int16_t RunInstall() {
   GetCurrentDir(startDir);
   PrepareInstall();
   if (!SetSourceDir() && InstallContinue == 1) {
-    ReportInstallError("ERROR:  The directory setup was started from has too long a path.");
+    ReportInstallError("ERROR:  The program's directory path is too long.");
   }
   if (InstallContinue == 1) AskDestination();
   if (InstallContinue == 1) {
