@@ -229,6 +229,15 @@ bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
   }
 }
 
+bool PtySession::WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (MillisLeft(deadline) == 0) return false;
+    Pump(std::min(MillisLeft(deadline), 50));
+  }
+}
+
 void PtySession::WaitQuiet(int quietMs, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ class PtySession {
 
   // Reads output until some row contains text or the timeout passes.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
+  // Reads output until done() holds for the screen or the timeout passes.
+  bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
   // Reads output until no new bytes arrived for quietMs (or timeoutMs ran
   // out); for checks of what is not on the screen.
   void WaitQuiet(int quietMs = 300, int timeoutMs = 5000);
