@@ -18,8 +18,15 @@ bool TerminfoCheck(std::string* why) {
     *why = std::string("unknown terminal type \"") + name + "\"";
     return false;
   }
+  // A full-screen program must be able to put the cursor anywhere: a dumb or
+  // hard-copy terminal would get a scroll of garbage instead.
+  const bool addressable = TerminfoString("cup") != nullptr && tigetflag("hc") <= 0;
   del_curterm(cur_term);
   set_curterm(saved);
+  if (!addressable) {
+    *why = std::string("the terminal type \"") + name + "\" cannot move the cursor";
+    return false;
+  }
   return true;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 // Loads the description of $TERM without writing anything; on failure *why
-// says what is wrong.
+// says what is wrong. A terminal that cannot address the cursor (no cup, or a
+// hard-copy one) is refused too.
 bool TerminfoCheck(std::string* why);
 // A string capability of the current terminal, or null when it has none.
 const char* TerminfoString(const char* name);
