@@ -30,11 +30,14 @@ TerminalDisplay display;
 std::unique_ptr<TerminalKeys> keys;
 std::string keypadOff;
 std::string mouseOff;
+// Without an alternate screen (vt100) the program's last picture would stay
+// in the shell: it is cleared on the way out.
+std::string clearOnLeaving;
 std::terminate_handler previousTerminate = nullptr;
 
 std::string Capability(const char* name) {
   const char* s = TerminfoString(name);
-  return s ? s : "";
+  return s ? WithoutPadding(s) : "";
 }
 
 void WriteString(const std::string& s) {
@@ -53,7 +56,7 @@ void Shutdown(bool transcript) {
   RemoveTerminalSignals();
   VideoSetDisplay(nullptr);
   endwin();
-  WriteString(keypadOff + mouseOff);
+  WriteString(keypadOff + mouseOff + clearOnLeaving);
   if (transcript) WriteString(ScreenTranscript(utf8));
   ReleaseStderr();
 }
@@ -88,7 +91,10 @@ TerminalHandover MakeHandover(int rows, const std::string& mouseOn) {
   tcgetattr(STDOUT_FILENO, &h.programModes);
   h.leave = mouseOff + Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
   const std::string rmcup = Capability("rmcup");
-  h.leave += rmcup.empty() ? TerminfoGoto(rows - 1, 0) + "\r\n" : rmcup;
+  if (!rmcup.empty())
+    h.leave += rmcup;
+  else
+    h.leave += clearOnLeaving.empty() ? TerminfoGoto(rows - 1, 0) + "\r\n" : clearOnLeaving;
   h.enter = Capability("smcup") + Capability("smkx") + mouseOn;
   h.showCursor = Capability("cnorm");
   h.hideCursor = Capability("civis");
@@ -137,6 +143,7 @@ bool TerminalStart(const TerminalOptions& options, std::string* why) {
   const bool mouse = options.mouse && TerminfoString("kmous") != nullptr;
   const std::string mouseOn = mouse ? kMouseOn : "";
   mouseOff = mouse ? kMouseOff : "";
+  clearOnLeaving = Capability("rmcup").empty() ? Capability("clear") : "";
 
   display.Open(utf8, LINES, COLS, TerminfoString("civis") != nullptr);
   TerminalHandover handover = MakeHandover(LINES, mouseOn);

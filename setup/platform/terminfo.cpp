@@ -36,9 +36,26 @@ const char* TerminfoString(const char* name) {
   return s;
 }
 
+std::string WithoutPadding(const char* capability) {
+  std::string out;
+  for (const char* p = capability; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end && ((*end >= '0' && *end <= '9') || *end == '.' || *end == '*' || *end == '/'))
+        ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
 std::string TerminfoGoto(int row, int column) {
   const char* cup = TerminfoString("cup");
   if (!cup) return "";
   const char* s = tiparm(cup, row, column);
-  return s ? s : "";
+  return s ? WithoutPadding(s) : "";
 }
