@@ -20,8 +20,9 @@ constexpr int kMaxComponent = 8;
 
 uint16_t Upper(uint16_t key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
-// A DOS name of more than 8 characters or none at all cannot be a directory.
-// path points at the component; length receives its length.
+// The component that starts at component and runs to the next backslash or
+// the end; its length goes to length. A DOS name of more than 8 characters,
+// or of none (two backslashes in a row), cannot be a directory.
 bool ComponentOk(const char* component, std::size_t* length) {
   std::size_t n = 0;
   while (component[n] && component[n] != '\\') ++n;
@@ -136,11 +137,11 @@ int CheckDestination(char* path) {
 
   // DiskFreeBytes stays below 2 GB, as DOS counts; the need is worked out
   // in 64 bits so that a large DiskSpace cannot wrap below it.
-  int64_t free = DiskFreeBytes(path[0]);
+  int64_t freeBytes = DiskFreeBytes(path[0]);
   const int64_t need = SpaceNeeded(installKeys.diskSpace);
   const bool installed = ProductExeExists();
-  if (installed) free += need;
-  if (free < need || installed) return Refuse(free < need, need);
+  if (installed) freeBytes += need;
+  if (freeBytes < need || installed) return Refuse(freeBytes < need, need);
 
   if (!error) {
     if (path[2] != '\\') {
