@@ -71,7 +71,7 @@ bool CardSource(char* source, const char* path, const char* name) {
 }
 
 // Copies the card's driver from the entered path. A path too long to name a
-// file is refused like a driver that is not there.
+// file is refused like a driver that is not there, and either cancels.
 void CopyFromEnteredPath(const DriverTable* cards, int card, const char* path, const char* target,
                          int* result) {
   char name[kDollarItemMax + 1] = "";
@@ -80,8 +80,11 @@ void CopyFromEnteredPath(const DriverTable* cards, int card, const char* path, c
   if (CardSource(source, path, name) && FileExists(source)) {
     *result = CopyIntoWorkDir(source, target) ? 1 : 0;
   } else {
+    // Nothing was installed: the picker puts the previous driver and
+    // selection back, as for a driver missing from the medium.
     ShowNotInPathNotice();
     *result = 0;
+    PickerGoOn = 0;
   }
 }
 
