@@ -181,6 +181,14 @@ TEST_F(PickerTest, TheSpeakerAndNoSoundDeleteTheDriver) {
   EXPECT_EQ(setupState.soundDevice, -1);
 }
 
+TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {
+  work.Dir("DIGI.DRV");  // a directory in the way: the copy cannot create the file
+  Sound({Key::Home, Key::Enter, Key::Enter});
+  EXPECT_TRUE(SawText(2, "The driver file could not be copied."));
+  ExpectSound(0, 0, 0, 0);
+  EXPECT_EQ(DigitalDriverIndex, 0);
+}
+
 TEST_F(PickerTest, NoPreviousDeviceAndEscInThePortMenu) {
   setupState.soundDevice = -1;
   Sound({Key::Home, Key::Enter, Key::Esc});
