@@ -104,12 +104,10 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
   const bool music = p.kind == 5;
   const int16_t previous = *selection;
   const Values remembered = ValuesOf(p);
-  if (previous > 0) {
-    // A .OLD copy lives only while a picker runs: one left behind by an
-    // interrupted run must not come back over the driver.
-    DosDelete(p.old);
-    CopyFile(p.driver, p.old);
-  }
+  // A .OLD copy lives only while a picker runs: one left behind by an
+  // interrupted run must not come back over the driver.
+  DosDelete(p.old);
+  if (previous > 0) CopyFile(p.driver, p.old);
 
   const int16_t choice = ChooseDevice(p, table);
   bool noDriver = false;

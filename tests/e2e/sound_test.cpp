@@ -254,4 +254,22 @@ TEST_F(SoundPickers, AMissingDriverAndItsNotice) {
   EXPECT_EQ(work_.Read("SETUP.DAT"), SetupDat(0, 0, {0, 0, 0}, {0, 0, 0}));
 }
 
+TEST_F(SoundPickers, ACopyThatFailsIsShownAndReportedAfterTheScreen) {
+  std::filesystem::create_directory(work_.Path("DIGI.DRV"));  // in the way of the copy
+  auto session = Start();
+  PtySession& s = *session;
+  Open(s, 4, " Select Sound (Digital) Device ");
+  s.SendKeys(kHome);
+  s.SendKeys(kEnter);
+  Expect(s, "The driver file could not be copied.");
+  EXPECT_FALSE(s.WaitForText("failed on output file", 0)) << "nothing written over the screen";
+  s.SendKeys(kEnter);
+  ExpectLine(s, kSoundLabel, "Standard PC Internal Speaker");
+  Leave(s);
+  // Once the terminal is the shell's again, CopyFile's report is there.
+  EXPECT_TRUE(s.WaitForText("create failed on output file: Permission denied", kWait))
+      << s.ScreenText();
+  EXPECT_EQ(work_.Read("SETUP.DAT"), SetupDat(0, 0, {0, 0, 0}, {0, 0, 0}));
+}
+
 }  // namespace

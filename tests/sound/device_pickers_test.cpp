@@ -181,6 +181,16 @@ TEST_F(PickerTest, TheSpeakerAndNoSoundDeleteTheDriver) {
   EXPECT_EQ(setupState.soundDevice, -1);
 }
 
+TEST_F(PickerTest, NoDriverFileToBackUpLeavesTheNewOneOnCancel) {
+  // A device was selected but its DIGI.DRV is gone, and an interrupted run
+  // left a DIGI.OLD: neither may empty or replace the driver just copied.
+  setupState.soundDevice = 1;
+  work.Write("DIGI.OLD", "left behind");
+  Sound({Key::Home, Key::Enter, Key::Esc});
+  EXPECT_EQ(setupState.soundDevice, 1);
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+}
+
 TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {
   work.Dir("DIGI.DRV");  // a directory in the way: the copy cannot create the file
   Sound({Key::Home, Key::Enter, Key::Enter});
