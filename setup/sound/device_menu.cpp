@@ -22,7 +22,9 @@ constexpr int kStatusAttr = 0x70;
 constexpr int kStatusRow = 24;
 constexpr int kSound = 4;
 
-int Half(const char* text) { return static_cast<int>(std::min<std::size_t>(std::strlen(text), 0x7FFF) / 2); }
+int Half(const char* text) {
+  return static_cast<int>(std::min<std::size_t>(std::strlen(text), 0x7FFF) / 2);
+}
 
 int LongestItemHalf(const char* items) {
   int half = 0;
@@ -76,8 +78,10 @@ void InstalledDescription(char* desc) {
     std::strcpy(desc, "General MIDI device");
   } else if (ReadDriverDescription(desc, sound ? "DIGI.DRV" : "MIDI.DRV") != 0) {
     // The same names the main-menu line gives the two kinds without a driver.
-    if (selection == 0) std::strcpy(desc, "Standard PC Internal Speaker");
-    else if (selection == -1) std::strcpy(desc, "No Sound");
+    if (selection == 0)
+      std::strcpy(desc, "Standard PC Internal Speaker");
+    else if (selection == -1)
+      std::strcpy(desc, "No Sound");
   }
 }
 
@@ -103,7 +107,8 @@ int PreselectInList(const char* items, int count) {
     DollarListItem(item, p, items);
     bool match;
     if (portMenu)
-      match = unchanged && PortItemNumber(item) == (sound ? setupState.soundPort : setupState.musicPort);
+      match = unchanged &&
+              PortItemNumber(item) == (sound ? setupState.soundPort : setupState.musicPort);
     else if (IrqListMode)
       match = IrqItemNumber(item) == (sound ? setupState.soundIrq : setupState.musicIrq);
     else

@@ -72,8 +72,8 @@ void PickerEnd() {
 }
 
 int16_t ChooseDevice(const Picker& p, const DriverTable* table) {
-  ListMenu* menu = CreateDeviceMenu(p.title, kMenuTop, table->descriptions, table->listCount,
-                                    p.status);
+  ListMenu* menu =
+      CreateDeviceMenu(p.title, kMenuTop, table->descriptions, table->listCount, p.status);
   PreselectDeviceItem(menu);
   const int choice = RunListMenu(menu, 0);
   FreeListMenu(menu);

@@ -44,8 +44,10 @@ int InstallTableDriver(const DriverTable* table, const char* target, int choice)
   ChangeDir(WorkDir);
   if (!found) ShowReinstallNotice();
   if (PickerGoOn == 1 && copied) {
-    if (ActiveDeviceKind == 4) DigitalDriverIndex = static_cast<int16_t>(choice);
-    else MusicDriverIndex = static_cast<int16_t>(choice);
+    if (ActiveDeviceKind == 4)
+      DigitalDriverIndex = static_cast<int16_t>(choice);
+    else
+      MusicDriverIndex = static_cast<int16_t>(choice);
   }
   return copied ? 1 : 0;
 }

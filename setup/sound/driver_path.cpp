@@ -63,8 +63,8 @@ void EditPathField(int column, int row, char* buffer, int size) {
 
 void PromptDriverPath(char* out, const char* what) {
   char prompt[160];
-  std::snprintf(prompt, sizeof prompt, "Enter the path of %s%s below: ",
-                CardListMode ? "the file " : "", what);
+  std::snprintf(prompt, sizeof prompt,
+                "Enter the path of %s%s below: ", CardListMode ? "the file " : "", what);
   TextRect window = {9, 9, 12, 68};
   OpenWindow(&window);
   const int column = CenterColumn(prompt);
@@ -87,8 +87,10 @@ void ShowInvalidPathNotice() {
       "The path you have entered is invalid.  Press ENTER to try again or press ESC to return "
       "to the main menu of this program.",
       kNoticeWindow, kNoticeText, 0x4F, true);
-  if (key == Key::Enter) RetryPath = 1;
-  else PickerGoOn = 0;
+  if (key == Key::Enter)
+    RetryPath = 1;
+  else
+    PickerGoOn = 0;
 }
 
 void ShowInsertDisksNotice(const char* path) {
@@ -110,8 +112,10 @@ PathDrive CheckPathDrive(const char* path) {
 }
 
 int SelectOtherDriver(const char* what) {
-  if (ActiveDeviceKind == 4) PrevDigitalDriverIndex = DigitalDriverIndex;
-  else PrevMusicDriverIndex = MusicDriverIndex;
+  if (ActiveDeviceKind == 4)
+    PrevDigitalDriverIndex = DigitalDriverIndex;
+  else
+    PrevMusicDriverIndex = MusicDriverIndex;
   char path[kDriverPathSize];
   do {
     RetryPath = 0;

@@ -23,7 +23,8 @@ DriverTable* MidiCardTable = nullptr;
 namespace {
 
 constexpr const char* kNoCfg = "ERROR:  Couldn't find SETUP.CFG.";
-constexpr const char* kNoCardList = "ERROR:  There is no midi card list in SETUP.CFG.  Fix this bug.";
+constexpr const char* kNoCardList =
+    "ERROR:  There is no midi card list in SETUP.CFG.  Fix this bug.";
 constexpr const char* kTarget = "MIDI.DRV";
 constexpr int kMenuTop = 9;
 
@@ -103,14 +104,9 @@ int CopyFromCardDisk(const DriverTable* cards, int card, const char* name) {
     PromptDriverPath(path, name);
     if (PickerGoOn != 1) break;
     switch (CheckPathDrive(path)) {
-      case PathDrive::Invalid:
-        break;
-      case PathDrive::Floppy:
-        CopyFromMakerDisk(cards, card, path, kTarget, &result);
-        break;
-      case PathDrive::Fixed:
-        CopyFromEnteredPath(cards, card, path, kTarget, &result);
-        break;
+      case PathDrive::Invalid: break;
+      case PathDrive::Floppy: CopyFromMakerDisk(cards, card, path, kTarget, &result); break;
+      case PathDrive::Fixed: CopyFromEnteredPath(cards, card, path, kTarget, &result); break;
     }
   } while (RetryPath == 1 && PickerGoOn == 1);
   ChangeDir(WorkDir);
@@ -155,9 +151,9 @@ int SelectMidiCard(const DriverTable* table, int choice) {
   CardListMode = 1;
   ReadDriverTable(&cfg, MidiCardTable);
 
-  ListMenu* menu = CreateDeviceMenu("Select the MIDI interface card", kMenuTop,
-                                    MidiCardTable->descriptions, MidiCardTable->listCount,
-                                    "Select the music MIDI interface card");
+  ListMenu* menu =
+      CreateDeviceMenu("Select the MIDI interface card", kMenuTop, MidiCardTable->descriptions,
+                       MidiCardTable->listCount, "Select the music MIDI interface card");
   int card = RunListMenu(menu, 0);
   // Enter in an empty list chooses no card: it cancels like Esc.
   if (card > MidiCardTable->entryCount) {

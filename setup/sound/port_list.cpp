@@ -14,8 +14,7 @@ constexpr int kItemTextMax = 32;
 // Appends one item with its marker and "$" when it fits; false when not.
 bool AppendItem(char* out, const char* item, bool isDefault) {
   const std::size_t used = std::strlen(out);
-  const std::size_t length =
-      std::strlen(item) + (isDefault ? std::strlen(kDefaultMark) : 0) + 1;
+  const std::size_t length = std::strlen(item) + (isDefault ? std::strlen(kDefaultMark) : 0) + 1;
   if (used + length > kItemListSize - 1) return false;
   std::strcat(out, item);
   if (isDefault) std::strcat(out, kDefaultMark);
@@ -66,8 +65,7 @@ int BuildPortList(char* out, const PortRange* ranges, int16_t defaultPort) {
   for (int r = 0; r < 3; ++r) {
     const PortRange& range = ranges[r];
     if (range.first == 0 || range.last == 0 || range.step == 0) continue;
-    for (long value = range.first; value <= range.last && value <= INT16_MAX;
-         value += range.step) {
+    for (long value = range.first; value <= range.last && value <= INT16_MAX; value += range.step) {
       if (count == kPortListMax) return count;
       char item[kItemTextMax];
       const int16_t number = PortText(static_cast<int16_t>(value), item);
@@ -95,10 +93,14 @@ int16_t PortItemNumber(const char* item) {
   for (const char* p = digits; *p != '\0'; ++p) {
     const char c = *p;
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      break;
     value = (value << 4 | static_cast<unsigned long>(digit)) & 0xFFFFu;
   }
   return static_cast<int16_t>(static_cast<uint16_t>(value));

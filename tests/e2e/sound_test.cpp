@@ -50,7 +50,8 @@ std::string Words(const std::vector<int>& words) {
 
 // The first-start selections of the demo medium with the sound and music
 // words given: port, IRQ, DMA of each.
-std::string SetupDat(int sound, int music, std::vector<int> soundValues, std::vector<int> musicValues) {
+std::string SetupDat(int sound, int music, std::vector<int> soundValues,
+                     std::vector<int> musicValues) {
   std::vector<int> words = {-2, demo::kInputItems[0], demo::kMemItems[0], sound, music, -2, -2};
   words.insert(words.end(), soundValues.begin(), soundValues.end());
   words.insert(words.end(), musicValues.begin(), musicValues.end());

@@ -165,11 +165,11 @@ TEST_F(DeviceMenuTest, LayoutStatusLineAndScrolling) {
   keys.Add({Key::Down, Key::Enter});
   EXPECT_EQ(RunListMenu(menu, 0), 12);
   const auto& shown = keys.seen.at(0);
-  EXPECT_EQ(testsupport::Trimmed(testsupport::RowText(shown, 10, menu->rect.left + 1,
-                                                      menu->rect.right - 1)),
+  EXPECT_EQ(testsupport::Trimmed(
+                testsupport::RowText(shown, 10, menu->rect.left + 1, menu->rect.right - 1)),
             "220h");
-  EXPECT_EQ(testsupport::Trimmed(testsupport::RowText(shown, 18, menu->rect.left + 1,
-                                                      menu->rect.right - 1)),
+  EXPECT_EQ(testsupport::Trimmed(
+                testsupport::RowText(shown, 18, menu->rect.left + 1, menu->rect.right - 1)),
             "2a0h");
   EXPECT_EQ(shown[18][menu->rect.left + 2].attr, HighlightAttr);
   FreeListMenu(menu);

@@ -16,9 +16,11 @@ namespace {
 
 using namespace soundtest;
 
-const Header kEightBit = {{{0x210, 0x260, 0x10}, {0, 0, 0}, {0, 0, 0}}, 0x00A4, 0x000A, 0x220, 5, 1, 0};
+const Header kEightBit = {
+    {{0x210, 0x260, 0x10}, {0, 0, 0}, {0, 0, 0}}, 0x00A4, 0x000A, 0x220, 5, 1, 0};
 // One IRQ and no DMA channel: both take the header's defaults without a menu.
-const Header kSixteenBit = {{{0x220, 0x240, 0x20}, {0, 0, 0}, {0, 0, 0}}, 0x0004, 0, 0x220, 5, 3, 0};
+const Header kSixteenBit = {
+    {{0x220, 0x240, 0x20}, {0, 0, 0}, {0, 0, 0}}, 0x0004, 0, 0x220, 5, 3, 0};
 const Header kGeneralMidi = {{{0x330, 0x330, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 0, 0x330, 2, 0, 0};
 const Header kFmCard = {{{0x388, 0x388, 1}, {0, 0, 0}, {0, 0, 0}}, 0, 0, 0x388, 0, 0, 1};
 const Header kUartCard = {{{0x300, 0x330, 0x30}, {0, 0, 0}, {0, 0, 0}}, 0x0084, 0, 0x330, 7, 0, 0};
@@ -28,14 +30,26 @@ class PickerTest : public SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
-    UseCfg(CfgText({"[DIGITAL]", "D8.DRV, 1, \"Eight Bit Card\"", "D16.DRV, 2, \"Sixteen Bit Card\"",
-                    "DGONE.DRV, 3, \"Missing Card\"", "DSPK, -2, \"Standard PC Internal Speaker\"",
-                    "DNONE, -3, \"No Sound\"", "", "[MIDI]",
-                    "MGM.DRV, 1, \"General MIDI device\", 41", "MFM.DRV, 2, \"FM Card\", 12",
+    UseCfg(CfgText({"[DIGITAL]",
+                    "D8.DRV, 1, \"Eight Bit Card\"",
+                    "D16.DRV, 2, \"Sixteen Bit Card\"",
+                    "DGONE.DRV, 3, \"Missing Card\"",
+                    "DSPK, -2, \"Standard PC Internal Speaker\"",
+                    "DNONE, -3, \"No Sound\"",
+                    "",
+                    "[MIDI]",
+                    "MGM.DRV, 1, \"General MIDI device\", 41",
+                    "MFM.DRV, 2, \"FM Card\", 12",
                     "MCARDS, -1, \"External synthesizer\", 40",
-                    "MSPK, -2, \"Standard PC Internal Speaker\", 0", "MNONE, -3, \"No Sound\", 0",
-                    "MZERO.DRV, 3, \"Zero Card\", 0", "", "[MCARDS]", "MUART.DRV, 1, \"UART Card\", 0",
-                    "MSER.DRV, 0, \"Serial Card\", 0", "", "[MLONGCARDLISTNAME]"}));
+                    "MSPK, -2, \"Standard PC Internal Speaker\", 0",
+                    "MNONE, -3, \"No Sound\", 0",
+                    "MZERO.DRV, 3, \"Zero Card\", 0",
+                    "",
+                    "[MCARDS]",
+                    "MUART.DRV, 1, \"UART Card\", 0",
+                    "MSER.DRV, 0, \"Serial Card\", 0",
+                    "",
+                    "[MLONGCARDLISTNAME]"}));
     medium.Write("D8.DRV", eightBit);
     medium.Write("D16.DRV", sixteenBit);
     medium.Write("MGM.DRV", DriverBytes("UART MIDI", kGeneralMidi));
@@ -239,7 +253,8 @@ TEST_F(PickerTest, MusicPreselectsBySelection) {
 
 TEST_F(PickerTest, ACardFromTheMedium) {
   // Entry 3 is the card list; the card menu starts on its first card.
-  Music({Key::Home, Key::Down, Key::Down, Key::Enter, Key::Enter, Key::Down, Key::Enter, Key::Enter});
+  Music(
+      {Key::Home, Key::Down, Key::Down, Key::Enter, Key::Enter, Key::Down, Key::Enter, Key::Enter});
   EXPECT_TRUE(SawText(4, "Select the MIDI interface card"));
   EXPECT_TRUE(SawText(4, "Serial Card"));
   EXPECT_TRUE(SawText(4, "Select the music MIDI interface card"));
@@ -295,8 +310,8 @@ TEST_F(MakerDiskTest, ADriverThatIsNotThereAndEscapes) {
   work.Write("MIDI.DRV", before);
   floppy.Clear();
   // Entry 1 is current (41): Down Down to the card list.
-  keys.Add({Key::Down, Key::Down, Key::Enter, Key::Down, Key::Enter, Key::Backspace, 'b', Key::Enter,
-            Key::Enter});  // no drive B: the invalid-path notice, Enter to try again
+  keys.Add({Key::Down, Key::Down, Key::Enter, Key::Down, Key::Enter, Key::Backspace, 'b',
+            Key::Enter, Key::Enter});  // no drive B: the invalid-path notice, Enter to try again
   keys.Add({Key::Backspace, 'a', Key::Enter, Key::Enter, Key::Enter});  // disk notice, not there
   Music({});
   EXPECT_TRUE(SawText(8, "The path you have entered is invalid."));
@@ -304,9 +319,10 @@ TEST_F(MakerDiskTest, ADriverThatIsNotThereAndEscapes) {
   EXPECT_EQ(setupState.musicDevice, 41);
   EXPECT_EQ(work.Read("MIDI.DRV"), before);
 
-  for (auto script : {std::initializer_list<uint16_t>{Key::Esc},  // the card menu
-                      {Key::Enter, Key::Esc},                      // the path prompt
-                      {Key::Enter, Key::Backspace, 'a', Key::Enter, Key::Esc}}) {  // the disk notice
+  for (auto script :
+       {std::initializer_list<uint16_t>{Key::Esc},                   // the card menu
+        {Key::Enter, Key::Esc},                                      // the path prompt
+        {Key::Enter, Key::Backspace, 'a', Key::Enter, Key::Esc}}) {  // the disk notice
     keys.Add({Key::Down, Key::Down, Key::Enter, Key::Down});
     keys.Add(script);
     Music({});

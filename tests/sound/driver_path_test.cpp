@@ -28,7 +28,9 @@ TEST_F(DriverPathTest, LineEditorKeys) {
   const std::string full(64, 'A');
   const Case cases[] = {
       {"letters, digits, backslash and colon are added", "", {'a', ':', '\\', 'Z', '9'}, "a:\\Z9"},
-      {"anything else is ignored", "C:\\", {'.', '_', ' ', '*', Key::F1, Key::Right, Key::Tab, 0xE9},
+      {"anything else is ignored",
+       "C:\\",
+       {'.', '_', ' ', '*', Key::F1, Key::Right, Key::Tab, 0xE9},
        "C:\\"},
       {"Backspace empties the field at once", "C:\\GAMES", {Key::Backspace}, ""},
       {"so does Del", "C:\\GAMES", {Key::Delete, 'B'}, "B"},
@@ -64,7 +66,8 @@ TEST_F(DriverPathTest, ThePromptStartsFromTheWorkDirectory) {
   keys.Add(Key::Enter);
   PromptDriverPath(path, "the digital drivers");
   EXPECT_EQ(std::string(path), std::string(WorkDir).substr(0, 64));
-  const std::string prompt = testsupport::Trimmed(testsupport::RowText(keys.seen.at(0), 10, 10, 67));
+  const std::string prompt =
+      testsupport::Trimmed(testsupport::RowText(keys.seen.at(0), 10, 10, 67));
   EXPECT_EQ(prompt, "Enter the path of the digital drivers below:");
   // The whole field stays on the screen.
   EXPECT_EQ(testsupport::RowText(keys.seen.at(0), 11, 16, 79), std::string(path));
@@ -72,8 +75,9 @@ TEST_F(DriverPathTest, ThePromptStartsFromTheWorkDirectory) {
   CardListMode = 1;
   keys.Add(Key::Enter);
   PromptDriverPath(path, "MSER.DRV");
-  EXPECT_NE(testsupport::RowText(keys.seen.at(1), 10).find("Enter the path of the file MSER.DRV below: "),
-            std::string::npos);
+  EXPECT_NE(
+      testsupport::RowText(keys.seen.at(1), 10).find("Enter the path of the file MSER.DRV below: "),
+      std::string::npos);
 }
 
 TEST_F(DriverPathTest, DriveCheck) {
@@ -105,8 +109,9 @@ TEST_F(DriverPathTest, DriveCheck) {
     EXPECT_EQ(RetryPath, 1);
     EXPECT_EQ(GetCurrentDrive(), 'C');
   }
-  EXPECT_NE(testsupport::RowText(keys.seen.back(), 10).find("The path you have entered is invalid."),
-            std::string::npos);
+  EXPECT_NE(
+      testsupport::RowText(keys.seen.back(), 10).find("The path you have entered is invalid."),
+      std::string::npos);
   EXPECT_EQ(keys.seen.back()[10][20].attr, 0x4F);
   RetryPath = 0;
   keys.Add({'x', Key::Esc});  // only Enter and Esc close it

@@ -40,8 +40,13 @@ TEST(PortList, RangesDefaultsAndKinds) {
        {{0x330, 0x330, 1}, {0x300, 0, 0x10}, {0x6001, 0x6002, 1}},
        0x330,
        {"330h (Default)", "COM1", "COM2"}},
-      {"a step that passes last stops before it", {{0x220, 0x250, 0x20}, {}, {}}, 0, {"220h", "240h"}},
-      {"hexadecimal digits in lower case", {{0x6A, 0x6A, 1}, {0x700A, 0x700A, 1}, {}}, 10,
+      {"a step that passes last stops before it",
+       {{0x220, 0x250, 0x20}, {}, {}},
+       0,
+       {"220h", "240h"}},
+      {"hexadecimal digits in lower case",
+       {{0x6A, 0x6A, 1}, {0x700A, 0x700A, 1}, {}},
+       10,
        {"6ah", "LPTa (Default)"}},
       {"negative words are high addresses", {{-16, -16, 1}, {}, {}}, -16, {"fff0h (Default)"}},
       {"no range at all", {{0, 0, 0}, {}, {}}, 0x220, {}},
@@ -74,7 +79,8 @@ TEST(PortList, StopsAtItsCapacities) {
   const PortRange top[3] = {{0x7FF0, 0x7FFF, 0x20}, {}, {}};
   EXPECT_EQ(BuildPortList(list, top, 0), 1);
   const PortRange edge[3] = {{0x7FFE, 0x7FFF, 0xFF}, {0x7FFF, 0x7FFF, 1}, {}};
-  EXPECT_EQ(Items((BuildPortList(list, edge, 0), list)), (std::vector<std::string>{"LPTffe", "LPTfff"}));
+  EXPECT_EQ(Items((BuildPortList(list, edge, 0), list)),
+            (std::vector<std::string>{"LPTffe", "LPTfff"}));
 }
 
 TEST(PortList, IrqAndDmaMasks) {
@@ -96,8 +102,10 @@ TEST(PortList, NumbersReadBackFromItems) {
   struct {
     const char* item;
     int16_t port;
-  } ports[] = {{"220h", 0x220}, {"220h (Default)", 0x220}, {"COM3", 3}, {"LPT2 (Default)", 2},
-               {"COMa", 10},    {"fff0h", -16},            {"6ah", 0x6A}};
+  } ports[] = {{"220h", 0x220}, {"220h (Default)", 0x220},
+               {"COM3", 3},     {"LPT2 (Default)", 2},
+               {"COMa", 10},    {"fff0h", -16},
+               {"6ah", 0x6A}};
   for (const auto& p : ports) EXPECT_EQ(PortItemNumber(p.item), p.port) << p.item;
 
   EXPECT_EQ(IrqItemNumber("IRQ 5 (Default)"), 5);
