@@ -5,6 +5,7 @@
 
 #include "setup/files/program_state.h"
 #include "setup/platform/heap.h"
+#include "setup/platform/keyboard.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
 #include "setup/sound/driver_table.h"
@@ -181,7 +182,11 @@ void DrawDeviceMenuItem(ListMenu* menu, int position) {
 
 int DeviceMenuKeyLoop(ListMenu* menu, int letterSearch) {
   while (PickerGoOn == 1) {
-    switch (MenuApplyKey(menu, GetKey(), letterSearch)) {
+    // The mouse as in every list menu: for this menu's keys only.
+    KeyboardAcceptMouse(true);
+    const uint16_t key = GetKey();
+    KeyboardAcceptMouse(false);
+    switch (MenuApplyKey(menu, key, letterSearch)) {
       case MenuKeyResult::Chosen:
         return menu->current;
       case MenuKeyResult::Cancelled:

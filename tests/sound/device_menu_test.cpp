@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "setup/platform/keyboard.h"
 #include "setup/sound/port_list.h"
@@ -191,6 +192,19 @@ TEST_F(DeviceMenuTest, EscEndsTheKeyLoopAndThePicker) {
   keys.Add(Key::Enter);
   EXPECT_EQ(RunListMenu(empty, 0), 1);
   FreeListMenu(empty);
+  FreeListMenu(menu);
+}
+
+TEST_F(DeviceMenuTest, AClickOnAnEntryChoosesIt) {
+  ActiveDeviceKind = 4;
+  ActiveDriverTable = &digital;
+  PickerGoOn = 1;
+  ListMenu* menu = CreateDeviceMenu("t", 9, digital.descriptions, 4, "s");
+  keys.AddClick(menu->rect.top, menu->rect.left + 5);      // the frame: nothing
+  keys.AddClick(menu->rect.top + 3, menu->rect.left + 5);  // entry 3
+  EXPECT_EQ(RunListMenu(menu, 0), 3);
+  EXPECT_EQ(keys.mouseAccepted, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(KeyboardMouseAccepted());
   FreeListMenu(menu);
 }
 
