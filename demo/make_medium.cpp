@@ -74,17 +74,15 @@ Bytes SetupCfg() {
 
   // A comment line may stand between entries; the blank line ends a table.
   PutLine(out, "[DIGITAL]");
-  int line = 0;
   for (const auto& entry : demo::kDigitalTable) {
-    if (line++ == 4) PutLine(out, "; drivers that need no driver file");
+    if (entry.kind == -2) PutLine(out, "; drivers that need no driver file");
     PutLine(out, TableLine(entry, false));
   }
   PutLine(out, "");
 
   PutLine(out, "[MIDI]");
-  line = 0;
   for (const auto& entry : demo::kMidiTable) {
-    if (line++ == 4) PutLine(out, "; an external synthesizer behind an interface card");
+    if (entry.kind == -1) PutLine(out, "; an external synthesizer behind an interface card");
     PutLine(out, TableLine(entry, true));
   }
   PutLine(out, "");

@@ -127,6 +127,8 @@ constexpr TableEntry kDigitalTable[] = {
     {"DSND16.DRV", 2, "16-bit Stereo Sound Card", 0},
     {"DWAVE.DRV", 3, "Wavetable Sound Card", 0},
     {"DDAC.DRV", -1, "Parallel Port DAC", 0},
+    // Its driver file is not on the medium: choosing it shows the reinstall notice.
+    {"DSTUDIO.DRV", 4, "Studio Sound Card (driver missing from the demo)", 0},
     {"DSPEAKER", -2, "Standard PC Internal Speaker", 0},
     {"DNONE", -3, "No Sound", 0},
 };
@@ -138,7 +140,7 @@ constexpr TableEntry kMidiTable[] = {
     {"MWAVETBL.DRV", 3, "Wavetable Synthesizer Card", 20},
     {"MIDICARDS", -1, "External synthesizer on a MIDI interface card", 41},
     {"MSPEAKER", -2, "Standard PC Internal Speaker", 0},
-    {"MNONE", -3, "No Music", 0},
+    {"MNONE", -3, "No Sound", 0},
 };
 
 constexpr const char* kMidiCardSection = "MIDICARDS";

@@ -5,6 +5,7 @@
 #include "setup/hardware/video_memory_input.h"
 #include "setup/install/run_install.h"
 #include "setup/sound/device_line.h"
+#include "setup/sound/device_pickers.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
@@ -57,11 +58,8 @@ void RunEntry(int entry) {
     case 1: PickVideoMode(&setupState.graphicsMode, productInfo.videoModes); break;
     case 2: PickMemoryMode(&setupState.memoryMode, productInfo.memoryModes); break;
     case 3: PickInputDevice(&setupState.inputDevice, productInfo.inputDevices); break;
-    case 4:
-    case 5:
-      // The sound and music pickers are not part of the program yet: the
-      // entries come back to the menu with nothing changed.
-      break;
+    case 4: SelectSoundDevice(&setupState.soundDevice, productInfo.digitalDrivers); break;
+    case 5: SelectMusicDevice(&setupState.musicDevice, productInfo.midiDrivers); break;
     case 6: PickPrinter(&setupState.printer, " Select Printer ", 6); break;
     case 7: PickPrinter(&setupState.secondPrinter, " Select Secondary Printer ", 7); break;
     case kExitEntry: ConfirmExit(); break;
