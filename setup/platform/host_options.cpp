@@ -111,7 +111,8 @@ std::string DefaultMediumDirectory(const std::string& programDir, const std::str
   return hostCwd;
 }
 
-HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error) {
+HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
+                                   TerminalOptions* terminal) {
   ResetDrives();
   std::vector<std::string> words;
   std::vector<MountRequest> mounts;
@@ -129,6 +130,10 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error) {
       continue;
     }
     if (arg == "--help") return HostOptionsResult::Help;
+    if (arg == "--no-mouse") {
+      if (terminal) terminal->mouse = false;
+      continue;
+    }
     const bool takesValue =
         arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
     if (!takesValue) {
@@ -221,6 +226,7 @@ const char* HostOptionsUsage() {
          "                       default: the program's directory when it holds\n"
          "                       SETUP.CFG, else the current directory. It is drive D:\n"
          "                       unless it lies on a mapped drive.\n"
+         "  --no-mouse           leave the mouse to the terminal (no clicks in menus)\n"
          "  --help               show this text\n"
          "\n"
          "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/drive_c\n"

@@ -5,11 +5,14 @@
 //   --cdrom X=DIR        CD-ROM drive X: (C to Z), read-only
 //   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
 //   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
+//   --no-mouse           the terminal does not report the mouse
 //   --help               the usage text
 //   --                   ends the options; what follows goes to the program
 #pragma once
 
 #include <string>
+
+#include "setup/platform/terminal.h"
 
 enum class HostOptionsResult { Ok, Help, Error };
 
@@ -21,8 +24,9 @@ enum class HostOptionsResult { Ok, Help, Error };
 // current directory when it lies on a mapped drive, else the root of the
 // medium's drive. Without --medium the medium is the program's own directory
 // when it holds a SETUP.CFG, else the current directory. On Error, *error
-// says why.
-HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error);
+// says why. The terminal's options go to *terminal when it is given.
+HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
+                                   TerminalOptions* terminal = nullptr);
 
 // After ApplyHostOptions: when drive C: is still not mapped, makes its default
 // folder (DefaultDriveCFolder) and maps it. False with *error when that fails.
