@@ -50,9 +50,9 @@ inline const char* const kSampleCfg =
     "[SETUP]\r\nProductName=Fuzz Quest\r\nExeName=FQ\r\nDestPath=C:\\FQ\r\n"
     "MainMenuItemList=1,2,3,6,7,9,10\r\nGrafItemList=1,4,5\r\nMemItemList=2,1\r\n"
     "InputItemList=1,2\r\n"
-    "[DIGITAL]\r\nD DSND.DRV 1 \"Sound card\"\r\n"
-    "[MIDI]\r\nM MFM.DRV 1 \"FM synth\" 12\r\nM CARDS -1 \"External MIDI\" 20\r\n"
-    "[CARDS]\r\nM MUART.DRV 1 \"UART card\" 0\r\n";
+    "[DIGITAL]\r\nDSND.DRV, 1, \"Sound card\"\r\nDSPEAKER, -2, \"Speaker\"\r\n"
+    "[MIDI]\r\nMFM.DRV, 2, \"FM synth\", 12\r\nMCARDS, -1, \"External MIDI\", 20\r\n"
+    "[CARDS]\r\nMUART.DRV, 1, \"UART card\", 0\r\n";
 
 // One input's world: program state as before start-up, fresh drives, keys.
 class Session {
