@@ -30,24 +30,58 @@ int Sgr(const std::vector<int>& params) {
   return n;
 }
 
-// Bytes to go from style a to style b: the changed parts, or a reset ("0",
-// written as ESC [ m) followed by what differs from the default.
-int StyleCost(const Style& a, const Style& b) {
+// Bytes to go from style a to style b with SGR sequences written by hand: the
+// changed parts in one sequence, or a reset (ESC [ m, or an empty first
+// parameter) followed by what differs from the default.
+int CombinedStyleCost(const Style& a, const Style& b) {
   if (a == b) return 0;
   std::vector<int> change;
   if (a.bold != b.bold) change.push_back(b.bold ? 1 : 2);
   if (a.reverse != b.reverse) change.push_back(b.reverse ? 1 : 2);
   if (a.fg != b.fg || a.defaultFg != b.defaultFg) change.push_back(FgParam(b));
   if (a.bg != b.bg || a.defaultBg != b.defaultBg) change.push_back(BgParam(b));
-  std::vector<int> reset = {0};
+  std::vector<int> reset;
   if (b.bold) reset.push_back(1);
   if (b.reverse) reset.push_back(1);
   if (!b.defaultFg) reset.push_back(FgParam(b));
   if (!b.defaultBg) reset.push_back(BgParam(b));
-  // ESC [ m resets alone; an empty first parameter means 0 as well, so a
-  // reset with more after it costs one ';' more than the rest.
-  const int resetCost = reset.size() == 1 ? 3 : Sgr(std::vector<int>(reset.begin() + 1, reset.end())) + 1;
+  const int resetCost = reset.empty() ? 3 : Sgr(reset) + 1;
   return std::min(Sgr(change), resetCost);
+}
+
+// The same with the capabilities of the terminal's description (xterm-256color):
+// setaf ESC [ 3N m or ESC [ 9N m, setab ESC [ 4N m or ESC [ 10N m, op
+// ESC [ 39;49 m for both default colours, bold ESC [ 1 m, rev ESC [ 7 m, and
+// sgr0 ESC ( B ESC [ m, the only way to turn bold or reverse off.
+int ColoursCost(bool fgChange, bool bgChange, const Style& b) {
+  int n = 0;
+  const bool anyDefault = (fgChange && b.defaultFg) || (bgChange && b.defaultBg);
+  if (anyDefault) {
+    n += 8;  // op
+    fgChange = fgChange || !b.defaultFg;
+    bgChange = bgChange || !b.defaultBg;
+    if (b.defaultFg) fgChange = false;
+    if (b.defaultBg) bgChange = false;
+  }
+  if (fgChange) n += 5;
+  if (bgChange) n += !b.defaultBg && b.bg >= 8 ? 6 : 5;
+  return n;
+}
+
+int TerminfoStyleCost(const Style& a, const Style& b) {
+  if (a == b) return 0;
+  // After sgr0 everything of b that is not the default is set again.
+  const int reset = 6 + (b.bold ? 4 : 0) + (b.reverse ? 4 : 0) +
+                    ColoursCost(!b.defaultFg, !b.defaultBg, b);
+  if ((a.bold && !b.bold) || (a.reverse && !b.reverse)) return reset;
+  const int change = (b.bold && !a.bold ? 4 : 0) + (b.reverse && !a.reverse ? 4 : 0) +
+                     ColoursCost(a.fg != b.fg || a.defaultFg != b.defaultFg,
+                                 a.bg != b.bg || a.defaultBg != b.defaultBg, b);
+  return std::min(change, reset);
+}
+
+int StyleCost(BoundStyle kind, const Style& a, const Style& b) {
+  return kind == BoundStyle::Terminfo ? TerminfoStyleCost(a, b) : CombinedStyleCost(a, b);
 }
 
 int CharBytes(const PtyCell& c) { return static_cast<int>(c.ch.size()); }
@@ -79,7 +113,7 @@ bool SameScreen(const ScreenCells& a, const ScreenCells& b) {
   return true;
 }
 
-long FewestBytes(const ScreenCells& before, const ScreenCells& after) {
+long FewestBytes(const ScreenCells& before, const ScreenCells& after, BoundStyle kind) {
   long bytes = 0;
   Style style;  // the terminal's default
   int curRow = -1, curCol = -1;  // unknown
@@ -99,7 +133,7 @@ long FewestBytes(const ScreenCells& before, const ScreenCells& after) {
           int rewrite = 0;
           Style s = style;
           for (int k = curCol; k < c; ++k) {
-            rewrite += StyleCost(s, StyleOf(row[k])) + CharBytes(row[k]);
+            rewrite += StyleCost(kind, s, StyleOf(row[k])) + CharBytes(row[k]);
             s = StyleOf(row[k]);
           }
           if (rewrite < move) {
@@ -111,7 +145,7 @@ long FewestBytes(const ScreenCells& before, const ScreenCells& after) {
         move = std::min(move, 2);  // CR LF
       }
       bytes += move;
-      bytes += StyleCost(style, StyleOf(row[c]));
+      bytes += StyleCost(kind, style, StyleOf(row[c]));
       style = StyleOf(row[c]);
       // A run of blanks in one style may be erased instead of written: to the
       // end of the row (ESC [ K), or n cells (ESC [ n X) with the cursor left

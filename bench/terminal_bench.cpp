@@ -170,9 +170,10 @@ int main() {
 
   // Bytes per Down, 200 Downs queued, CPU in the menu and in a notice.
   Figure down = MakeFigure(
-      "bytes per Down in the main menu, against the fewest bytes for the changed cells", "B",
-      1.10, "<= 1.10x");
+      "bytes per Down in the main menu, against the fewest bytes that redraw the changed cells",
+      "B", 1.10, "<= 1.10x");
   Figure burst = MakeFigure("200 Downs queued at once, against one Down", "B", 5, "<= 5x");
+  std::vector<double> combinedBound;  // with SGR sequences combined by hand
   std::vector<double> menuCpu, noticeCpu, bannerCpu, viewtextCpu;
   ScreenCells frame;
   for (int run = 0; run < runs; ++run) {
@@ -183,7 +184,7 @@ int main() {
     }
     if (run == 0) frame = CaptureScreen(s);
     menuCpu.push_back(CpuPercent(s, 1000));
-    long bytes = 0, bound = 0;
+    long bytes = 0, bound = 0, combined = 0;
     const int moves = 6;
     for (int k = 0; k < moves; ++k) {
       const ScreenCells before = CaptureScreen(s);
@@ -191,10 +192,13 @@ int main() {
       s.SendKeys(kDown);
       if (!WaitChangeThenQuiet(s, before)) break;
       bytes += static_cast<long>(s.BytesRead() - start);
-      bound += FewestBytes(before, CaptureScreen(s));
+      const ScreenCells after = CaptureScreen(s);
+      bound += FewestBytes(before, after);
+      combined += FewestBytes(before, after, BoundStyle::Combined);
     }
     down.ours.push_back(static_cast<double>(bytes) / moves);
     down.reference.push_back(static_cast<double>(bound) / moves);
+    combinedBound.push_back(static_cast<double>(combined) / moves);
 
     std::string keys;
     for (int k = 0; k < 200; ++k) keys += kDown;
@@ -211,6 +215,9 @@ int main() {
       noticeCpu.push_back(CpuPercent(s, 1000));
     }
   }
+  down.note = "the fewest bytes counted with the terminal's own capabilities (terminfo); with SGR "
+              "sequences combined by hand they are " + Number(Median(combinedBound)) + " B (" +
+              Number(Median(down.ours) / Median(combinedBound)) + "x)";
   PrintFigure(down);
   burst.note = "at 1.6 KB/s the queued keys take " + Number(Median(burst.ours) / 1600) +
                " s to paint, one Down " + Number(Median(burst.reference) / 1600) + " s";
