@@ -67,6 +67,8 @@ struct CopyFixture {
     std::vector<char> block(1 << 20);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7 + i / 4096);
     for (int i = 0; i < 256; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.close();
+    sync();
     ResetDrives();
     MountDrive(2, DriveKind::HardDisk, dir.Path());
     SetCurrentDrive(2);
@@ -84,6 +86,7 @@ void CopyFileOf256Mb(benchmark::State& state) {
     if (CopyFile("C:\\SOURCE.BIN", "C:\\COPY.BIN") != kCopyOk) state.SkipWithError("copy failed");
     state.PauseTiming();
     std::filesystem::remove(f.dir.Path("COPY.BIN"));
+    sync();  // each copy starts with nothing left to write back
     state.ResumeTiming();
   }
 }
@@ -103,6 +106,7 @@ void CpOf256Mb(benchmark::State& state) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("cp failed");
     state.PauseTiming();
     std::filesystem::remove(to);
+    sync();
     state.ResumeTiming();
   }
 }
