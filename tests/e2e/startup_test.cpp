@@ -2,6 +2,10 @@
 // fatal message left on the shell's screen, and a terminal put back as it was.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/pty_session.h"
@@ -49,6 +53,31 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   // A fatal error saves nothing.
   EXPECT_FALSE(work.Exists("CONFIG.DAT"));
   EXPECT_FALSE(work.Exists("SETUP.DAT"));
+}
+
+// The host's requests need no terminal and no medium: the answer, status 0.
+TEST(Startup, VersionAndHelpNeedNoTerminal) {
+  TempDir work("e2e-work-");
+  const struct {
+    const char* option;
+    std::string begins;
+  } cases[] = {{"--version", std::string("setup ") + PROGRAM_VERSION + "\n"},
+               {"--help", "Usage: setup [options] [Install] [NOINIT]\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string command =
+        "cd '" + work.Path() + "' && '" SETUP_BIN "' " + c.option + " </dev/null 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(text.substr(0, c.begins.size()), c.begins) << text;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
 }
 
 }  // namespace
