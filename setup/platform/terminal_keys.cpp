@@ -67,9 +67,12 @@ uint16_t TerminalKeys::Read(bool wait) {
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       uint8_t bytes[256];
       const ssize_t n = read(fd_, bytes, sizeof bytes);
-      if (n > 0)
-        decoder_.Feed(bytes, static_cast<std::size_t>(n));
-      else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+      // Bytes read while the notice is up are dropped at once: were they
+      // kept for the next pass, an enlargement noticed first would let them
+      // through.
+      if (n > 0) {
+        if (!display_.TooSmall()) decoder_.Feed(bytes, static_cast<std::size_t>(n));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN))
         lost_();  // end of file or EIO: the terminal is gone
     }
   }

@@ -78,22 +78,23 @@ void PutWord(std::string& out, int value) {
   out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-// Waits for text, then for the rest of the screen: a screen arrives in more
-// than one piece, and the text may come before the cells a test looks at.
-bool Shows(PtySession& session, const char* text) {
-  const bool shown = session.WaitForText(text);
-  session.WaitQuiet(200);
-  return shown;
+// The main menu is whole: its last entry is drawn and the status line, the
+// last row the program writes, holds the current entry's help.
+bool MenuShown(PtySession& session) {
+  return TrimRight(MenuRow(session, 9)) == "Save the Configuration and Exit" &&
+         !StatusText(session).empty() && session.Cell(kStatusRow, 1).Attr() == 0x70;
+}
+
+// Main-menu line position shows want.
+bool WaitForMenuRow(PtySession& session, int position, const std::string& want) {
+  return session.WaitUntil([&](PtySession& s) { return MenuShown(s) && MenuRow(s, position) == want; });
 }
 
 class MainMenu : public DemoMediumTest {
  protected:
   std::unique_ptr<PtySession> Start() {
     auto session = std::make_unique<PtySession>(SetupOptions());
-    EXPECT_TRUE(session->WaitForText(" Specify Hardware Configuration ", 10000))
-        << session->ScreenText();
-    // The title border comes first; let the rest of the screen arrive.
-    session->WaitQuiet(200);
+    EXPECT_TRUE(session->WaitUntil(MenuShown, 10000)) << session->ScreenText();
     return session;
   }
 
@@ -141,8 +142,10 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
 
   // Moving changes the highlight and the help on the status line.
   s.SendKeys(kDown);
-  ASSERT_TRUE(Shows(s, "Select installed memory types")) << s.ScreenText();
-  EXPECT_EQ(s.Cell(kMenuTop + 2, kTextColumn).Attr(), 0x4F);
+  ASSERT_TRUE(s.WaitUntil([](PtySession& t) {
+    return StatusText(t) == "Select installed memory types" &&
+           t.Cell(kMenuTop + 2, kTextColumn).Attr() == 0x4F;
+  })) << s.ScreenText();
   EXPECT_EQ(s.Cell(kMenuTop + 1, kTextColumn).Attr(), 0x3F);
   s.SendKeys(kUp);
   ASSERT_TRUE(s.WaitForText("Choose video graphics card currently installed"));
@@ -158,8 +161,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   s.SendKeys(kDown);
   s.SendKeys(kDown);
   s.SendKeys(kEnter);
-  ASSERT_TRUE(Shows(s, " Specify Hardware Configuration ")) << s.ScreenText();
-  EXPECT_EQ(MenuRow(s, 1), MenuLine("Graphics Mode", video[mode]));
+  ASSERT_TRUE(WaitForMenuRow(s, 1, MenuLine("Graphics Mode", video[mode]))) << s.ScreenText();
 
   // Primary printer: "L" jumps to the first printer beginning with L, Down
   // takes the next one; then the port menu, from LPT1 down to COM1.
@@ -173,17 +175,20 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   ASSERT_TRUE(s.WaitForText(" Select Main Printer Port ")) << s.ScreenText();
   for (int i = 0; i < 3; ++i) s.SendKeys(kDown);
   s.SendKeys(kEnter);
-  ASSERT_TRUE(Shows(s, " Specify Hardware Configuration ")) << s.ScreenText();
   const int printer = FindPrinter("Laser PCL 4") + 1;
   const char* printerName = demo::kPrinters[printer - 1].name;
   const int second = demo::kPrinters[printer - 1].companion;
   ASSERT_GT(second, 0) << "the demo's Laser PCL 5 names a companion printer";
   const char* secondName = demo::kPrinters[second - 1].name;
-  EXPECT_EQ(MenuRow(s, 6), MenuLine("Primary Printer", std::string(printerName) + " (COM1)"));
+  ASSERT_TRUE(
+      WaitForMenuRow(s, 6, MenuLine("Primary Printer", std::string(printerName) + " (COM1)")))
+      << s.ScreenText();
 
   // Esc asks the exit question; a graphics mode is chosen, so no warning.
   s.SendKeys(kEsc);
-  ASSERT_TRUE(Shows(s, "Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
+  // The box is drawn from the top: with its last line shown, a warning
+  // above it would be there already.
   EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0));
   LeaveWithYes(s);
   session.reset();
@@ -228,7 +233,7 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   ASSERT_TRUE(session->Started());
   PtySession& s = *session;
   s.SendKeys(kEsc);
-  ASSERT_TRUE(Shows(s, "A graphics mode has not been selected")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
   // Warning and question in the red box: the first line in yellow, the
   // second in white.
   auto [warnRow, warnCol] = FindCells(s, "A graphics mode has not been selected");
@@ -238,8 +243,10 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   EXPECT_EQ(s.Cell(warnRow, warnCol).Attr(), 0x4E);
   EXPECT_EQ(s.Cell(askRow, askCol).Attr(), 0x4F);
   s.SendKeys("n");
-  ASSERT_TRUE(Shows(s, "Choose video graphics card currently installed"));
-  EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0)) << "N returns to the menu";
+  // N returns to the menu: the box goes and the menu is whole again.
+  EXPECT_TRUE(s.WaitUntil([](PtySession& t) {
+    return MenuShown(t) && !t.WaitForText("A graphics mode has not been selected", 0);
+  })) << s.ScreenText();
   s.SendKeys(kEsc);
   LeaveWithYes(s);
   session.reset();

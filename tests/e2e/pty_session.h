@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,11 +66,17 @@ class PtySession {
   // "\x1b[B" cursor down).
   void SendKeys(std::string_view bytes);
 
-  // Reads output until some row contains text or the timeout passes.
+  // Reads output until the screen is in the state done tests for (it is
+  // asked again after every piece of output) or the timeout passes; false
+  // on timeout. A check that something is not shown waits for a state that
+  // can only come after it would have been, never for a quiet while.
+  bool WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs = 5000);
+  // True when the program has read every byte typed so far (none is left in
+  // the terminal's input queue); a state to wait for before a check that a
+  // key had no effect.
+  bool InputTaken() const;
+  // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
-  // Reads output until no new bytes arrived for quietMs (or timeoutMs ran
-  // out); for checks of what is not on the screen.
-  void WaitQuiet(int quietMs = 300, int timeoutMs = 5000);
 
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
@@ -20,10 +22,12 @@ constexpr const char* kMenuTitle = " Specify Hardware Configuration ";
 
 class Terminal : public DemoMediumTest {
  protected:
-  std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80) {
+  std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80,
+                                    std::vector<std::pair<std::string, std::string>> env = {}) {
     PtyOptions options = SetupOptions({"NOINIT"});
     options.rows = rows;
     options.cols = cols;
+    options.env = std::move(env);
     return std::make_unique<PtySession>(options);
   }
 };
@@ -33,8 +37,8 @@ TEST_F(Terminal, SignalsGiveTheTerminalBackAndSaveNothing) {
     SCOPED_TRACE(sig);
     auto session = Start();
     ASSERT_TRUE(session->WaitForText(kMenuTitle, 10000)) << session->ScreenText();
-    session->SendKeys("\x1b[B");  // the program is in its key loop
-    session->WaitQuiet(200);
+    session->SendKeys("\x1b[B");  // once the move shows, the program is in its key loop
+    ASSERT_TRUE(session->WaitForText("Select installed memory types")) << session->ScreenText();
     session->Signal(sig);
     std::optional<PtyExit> end = session->WaitExit(5000);
     ASSERT_TRUE(end.has_value()) << session->ScreenText();
@@ -58,25 +62,30 @@ TEST_F(Terminal, SignalsGiveTheTerminalBackAndSaveNothing) {
 }
 
 TEST_F(Terminal, TooSmallShowsANoticeUntilEnlargedAndKeysWait) {
-  auto session = Start(20, 60);
+  // With no delay for the rest of an escape sequence, a lone Esc is a key
+  // as soon as it is read.
+  auto session = Start(20, 60, {{"ESCDELAY", "0"}});
   ASSERT_TRUE(session->WaitForText("Please enlarge the terminal to 80x25 (now 60x20).", 10000))
       << session->ScreenText();
   session->SendKeys("\x1b");  // no exit question while nothing can be seen
-  session->WaitQuiet(300);
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   EXPECT_EQ(session->ScreenText().find("Do you want to exit"), std::string::npos);
 
   session->Resize(25, 80);
   ASSERT_TRUE(session->WaitForText(kMenuTitle, 5000)) << session->ScreenText();
   EXPECT_EQ(session->ScreenText().find("Please enlarge"), std::string::npos);
+  session->SendKeys("\x1b[B");
+  ASSERT_TRUE(session->WaitForText("Select installed memory types", 5000)) << session->ScreenText();
 
   // Smaller again while the menu runs, then back: the whole screen returns.
   session->Resize(24, 80);
   ASSERT_TRUE(session->WaitForText("(now 80x24)", 5000)) << session->ScreenText();
   session->Resize(30, 100);
-  ASSERT_TRUE(session->WaitForText(kMenuTitle, 5000)) << session->ScreenText();
-  session->WaitQuiet(200);  // the rows below the title are still coming
-  EXPECT_EQ(session->Cell(9, 2).ch, "\u2554");  // the menu's frame
-  EXPECT_EQ(session->Cell(24, 1).Attr(), 0x70);  // the status line
+  // The whole screen: the menu's frame and the status line, the last row drawn.
+  EXPECT_TRUE(session->WaitUntil([](PtySession& s) {
+    return s.Cell(9, 2).ch == "\u2554" && s.Cell(24, 1).Attr() == 0x70 &&
+           s.RowText(24).find("Select installed memory types") != std::string::npos;
+  })) << session->ScreenText();
 
   session->SendKeys("\x1b");  // keys work again
   EXPECT_TRUE(session->WaitForText("Do you want to exit to DOS? (Y or N)", 5000))
