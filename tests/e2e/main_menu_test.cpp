@@ -4,6 +4,8 @@
 // and the saved choices shown again at the next start.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trim.h"
 
@@ -256,6 +259,79 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   // Printers never chosen: the block is 4 and five zero bytes.
   std::string configDat = work_.Read("CONFIG.DAT");
   EXPECT_EQ(configDat.substr(30), std::string("\x04\0\0\0\0\0", 6));
+}
+
+// A printer name too long for its line is cut, the label, its two blanks and
+// the port staying; a short name chosen next leaves nothing of it behind.
+TEST_F(MainMenu, ALongPrinterNameThenAShortOne) {
+  const std::string longName =
+      "Extra Wide Carriage Dot Matrix Printer With Tractor Feed Model 9000";
+  std::string list;
+  PutWord(list, 2);
+  list += longName + '\0' + "Short Printer" + '\0';
+  for (int word : {0, 0, 0}) PutWord(list, word);
+  work_.Write("PRINTER.LST", list);
+
+  auto session = Start();
+  PtySession& s = *session;
+  for (int i = 0; i < 5; ++i) s.SendKeys(kDown);
+  ASSERT_TRUE(s.WaitForText("Select the printer currently installed on your computer"))
+      << s.ScreenText();
+  const struct {
+    int downs;
+    std::string line;
+  } choices[] = {
+      {0, "Primary Printer  " + longName.substr(0, 46) + " (LPT1)"},
+      {1, MenuLine("Primary Printer", "Short Printer (LPT1)")},
+  };
+  for (const auto& c : choices) {
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitForText(" Select Printer ")) << s.ScreenText();
+    for (int i = 0; i < c.downs; ++i) s.SendKeys(kDown);
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitForText(" Select Main Printer Port ")) << s.ScreenText();
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(WaitForMenuRow(s, 6, c.line)) << s.ScreenText();
+  }
+  s.SendKeys(kEsc);
+  LeaveWithYes(s);
+}
+
+// A read-only CONFIG.DAT is not replaced: leaving with Y ends with the
+// create error, and both old files stay, with no temporary file beside them.
+// setup runs as an ordinary user (through setpriv when the tests run as
+// root, who would write through the permission).
+TEST_F(MainMenu, AReadOnlyConfigDatIsKept) {
+  std::string oldSetup;
+  for (int word : {9, 1, 1, 0, 0, -2, -2, 0, 0, 0, 0, 0, 0, 1, 1, 0x55}) PutWord(oldSetup, word);
+  work_.Write("CONFIG.DAT", "old config");
+  work_.Write("SETUP.DAT", oldSetup);
+  std::filesystem::permissions(work_.Path("CONFIG.DAT"), std::filesystem::perms(0444));
+  PtyOptions options = SetupOptions();
+  if (geteuid() == 0) {
+    for (const std::string& dir : {work_.Path(), medium_.Path()}) {
+      ASSERT_EQ(chown(dir.c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        ASSERT_EQ(lchown(entry.path().c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+      }
+    }
+    options.args.insert(options.args.begin(),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", options.program});
+    options.program = "/usr/bin/setpriv";
+  }
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitUntil(MenuShown, 10000)) << s.ScreenText();
+  s.SendKeys(kEsc);
+  LeaveWithYes(s);
+  bool shown = false;
+  for (int row = 0; row < s.Rows(); ++row) {
+    shown = shown || TrimRight(s.RowText(row)) == "Error creating an output file.";
+  }
+  EXPECT_TRUE(shown) << s.ScreenText();
+  EXPECT_EQ(work_.Read("CONFIG.DAT"), "old config");
+  EXPECT_EQ(work_.Read("SETUP.DAT"), oldSetup);
+  EXPECT_FALSE(work_.Exists("CONFIG.$$$"));
+  EXPECT_FALSE(work_.Exists("SETUP.$$$"));
 }
 
 }  // namespace
