@@ -11,8 +11,8 @@
 namespace {
 
 bool FakeDirectory(const std::string& path) {
-  for (const char* dir : {"/dirs/a", "/dirs/b", "/dirs/c", "/dirs/cd", "/dirs/m1", "/dirs/m2",
-                          "/dirs/z"}) {
+  for (const char* dir :
+       {"/dirs/a", "/dirs/b", "/dirs/c", "/dirs/cd", "/dirs/m1", "/dirs/m2", "/dirs/z"}) {
     if (path == dir) return true;
   }
   return false;
@@ -55,33 +55,28 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
 }
 
 TEST(HostPlan, TheFirstFaultOrRequestDecides) {
+  constexpr auto kError = HostOptionsResult::Error;
+  constexpr auto kHelp = HostOptionsResult::Help;
+  constexpr auto kVersion = HostOptionsResult::Version;
   const struct {
     Words words;
     HostOptionsResult result;
     std::string error;
   } cases[] = {
-      {{"--help"}, HostOptionsResult::Help, ""},
-      {{"Install", "--version", "--help"}, HostOptionsResult::Version, ""},
-      {{"--help", "--bogus"}, HostOptionsResult::Help, ""},
-      {{"--bogus", "--help"}, HostOptionsResult::Error, "unknown option --bogus"},
-      {{"--drive"}, HostOptionsResult::Error, "--drive wants a value"},
-      {{"--drive", "C"}, HostOptionsResult::Error, "--drive wants LETTER=DIR, not \"C\""},
-      {{"--drive", "C:/dirs/c"}, HostOptionsResult::Error,
-       "--drive wants LETTER=DIR, not \"C:/dirs/c\""},
-      {{"--drive", "1=/dirs/c"}, HostOptionsResult::Error,
-       "--drive wants LETTER=DIR, not \"1=/dirs/c\""},
-      {{"--drive", "C=/nowhere"}, HostOptionsResult::Error,
-       "--drive C: \"/nowhere\" is not a directory"},
-      {{"--drive", "C=/dirs/c,ro"}, HostOptionsResult::Error,
-       "--drive C: \"/dirs/c,ro\" is not a directory"},
-      {{"--drive", "a=/dirs/a"}, HostOptionsResult::Error,
-       "--drive: A: and B: are floppy drives (--floppy)"},
-      {{"--floppy", "C=/dirs/c"}, HostOptionsResult::Error,
-       "--floppy: a floppy drive is A: or B:, not C:"},
-      {{"--drive", "C=/dirs/c", "--cdrom", "c=/dirs/cd"}, HostOptionsResult::Error,
-       "drive C: is given twice"},
-      {{"--medium", "/nowhere", "--help"}, HostOptionsResult::Error,
-       "--medium: \"/nowhere\" is not a directory"},
+      {{"--help"}, kHelp, ""},
+      {{"Install", "--version", "--help"}, kVersion, ""},
+      {{"--help", "--bogus"}, kHelp, ""},
+      {{"--bogus", "--help"}, kError, "unknown option --bogus"},
+      {{"--drive"}, kError, "--drive wants a value"},
+      {{"--drive", "C"}, kError, "--drive wants LETTER=DIR, not \"C\""},
+      {{"--drive", "C:/dirs/c"}, kError, "--drive wants LETTER=DIR, not \"C:/dirs/c\""},
+      {{"--drive", "1=/dirs/c"}, kError, "--drive wants LETTER=DIR, not \"1=/dirs/c\""},
+      {{"--drive", "C=/nowhere"}, kError, "--drive C: \"/nowhere\" is not a directory"},
+      {{"--drive", "C=/dirs/c,ro"}, kError, "--drive C: \"/dirs/c,ro\" is not a directory"},
+      {{"--drive", "a=/dirs/a"}, kError, "--drive: A: and B: are floppy drives (--floppy)"},
+      {{"--floppy", "C=/dirs/c"}, kError, "--floppy: a floppy drive is A: or B:, not C:"},
+      {{"--drive", "C=/dirs/c", "--cdrom", "c=/dirs/cd"}, kError, "drive C: is given twice"},
+      {{"--medium", "/nowhere", "--help"}, kError, "--medium: \"/nowhere\" is not a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
