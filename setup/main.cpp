@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
   std::string error;
-  switch (ApplyHostOptions(argc, argv, &error)) {
+  TerminalOptions terminal;
+  switch (ApplyHostOptions(argc, argv, &error, &terminal)) {
     case HostOptionsResult::Help:
       std::fputs(HostOptionsUsage(), stdout);
       return 0;
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "setup: %s\n", error.c_str());
     return 1;
   }
-  if (!TerminalStart(&error)) {
+  if (!TerminalStart(terminal, &error)) {
     std::fprintf(stderr, "setup: %s\n", error.c_str());
     return 1;
   }

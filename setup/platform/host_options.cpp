@@ -128,7 +128,8 @@ HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
   return HostOptionsResult::Ok;
 }
 
-HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error) {
+HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
+                                   TerminalOptions* terminal) {
   ResetDrives();
   const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
   const HostPlan plan = ParseHostOptions(words, IsDirectory);
@@ -136,6 +137,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error) {
     if (plan.result == HostOptionsResult::Error) *error = plan.error;
     return plan.result;
   }
+  if (terminal) *terminal = plan.terminal;
   return ApplyHostPlan(plan, error);
 }
 
@@ -163,6 +165,7 @@ const char* HostOptionsUsage() {
          "                       default: the program's directory when it holds\n"
          "                       SETUP.CFG, else the current directory. It is drive D:\n"
          "                       unless it lies on a mapped drive.\n"
+         "  --no-mouse           leave the mouse to the terminal (no clicks in menus)\n"
          "  --help               show this text\n"
          "  --version            show the version\n"
          "\n"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setup/platform/host_plan.h"
+#include "setup/platform/terminal.h"
 
 // Maps the plan's drives (nothing is created on disk: drive C: at its default
 // folder only when that exists already), maps the medium as D: (the first
@@ -19,9 +20,11 @@
 HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error);
 
 // ParseHostOptions over argv (after argument 0) with the host's directories,
-// then, when the plan is Ok, ApplyHostPlan. The drive table is reset whatever
-// the result. On Error, *error says why.
-HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error);
+// then, when the plan is Ok, ApplyHostPlan; the plan's terminal options go to
+// *terminal when it is given. The drive table is reset whatever the result.
+// On Error, *error says why.
+HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
+                                   TerminalOptions* terminal = nullptr);
 
 // After ApplyHostOptions: when drive C: is still not mapped, makes its default
 // folder (DefaultDriveCFolder) and maps it. False with *error when that fails.

@@ -66,6 +66,10 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
     }
     if (arg == "--help") return Answer(HostOptionsResult::Help);
     if (arg == "--version") return Answer(HostOptionsResult::Version);
+    if (arg == "--no-mouse") {
+      plan.terminal.mouse = false;
+      continue;
+    }
     const bool takesValue =
         arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
     if (!takesValue) return Refused("unknown option " + arg);

@@ -6,6 +6,7 @@
 //   --cdrom X=DIR        CD-ROM drive X: (C to Z), read-only
 //   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
 //   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
+//   --no-mouse           the terminal does not report the mouse
 //   --help, --version    the usage text, the version
 //   --                   ends the options; what follows goes to the program
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "setup/platform/dos_drives.h"
+#include "setup/platform/terminal.h"
 
 enum class HostOptionsResult { Ok, Help, Version, Error };
 
@@ -32,6 +34,7 @@ struct HostPlan {
   std::vector<HostMount> mounts;         // in the order given
   std::string medium;                    // "" when not given
   std::vector<std::string> programArgs;  // the DOS program's words after argument 0
+  TerminalOptions terminal;              // --no-mouse turns the mouse off
 };
 
 // Whether a host path names a directory; the parser asks nothing else of the

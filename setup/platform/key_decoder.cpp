@@ -71,6 +71,28 @@ uint16_t AltKey(uint8_t ch) {
   return 0;
 }
 
+// Meta-V sent as a byte with the high bit set (0xF6), or as that byte's
+// character U+00F6 by a terminal in UTF-8 mode. Only V: it is the one Alt key
+// the program answers, and the other Meta letters are the accented letters
+// people type.
+constexpr uint8_t kMetaV = 0x80 | 'v';
+
+// The button byte of a report: the low two bits the button (3: released, in
+// X10), 32 motion, 64 the wheel; 4, 8 and 16 are Shift, Meta and Ctrl.
+MouseReport MouseFromButton(int b, int column, int row, bool released) {
+  MouseReport m{MouseReport::Press, b & 3, row - 1, column - 1};
+  if (b & 64) {
+    m.kind = (b & 1) ? MouseReport::WheelDown : MouseReport::WheelUp;
+    m.button = -1;
+  } else if (b & 32) {
+    m.kind = MouseReport::Motion;
+  } else if (released || m.button == 3) {
+    m.kind = MouseReport::Release;
+    if (m.button == 3) m.button = -1;
+  }
+  return m;
+}
+
 uint16_t FromUnicode(char32_t u) {
   const int b = UnicodeToCp437(u);
   return b > 0 ? static_cast<uint16_t>(b) : kSkip;
@@ -146,6 +168,7 @@ uint16_t KeyDecoder::DecodeEscape(bool timedOut) {
   }
   const auto second = static_cast<uint8_t>(buffer_[1]);
   if (second == '[') {
+    if (buffer_.size() >= 3 && buffer_[2] == 'M') return DecodeX10Mouse(timedOut);
     // A control sequence nobody named: parameters and intermediates up to
     // the final byte, all of it consumed.
     std::size_t i = 2;
@@ -158,6 +181,7 @@ uint16_t KeyDecoder::DecodeEscape(bool timedOut) {
       return kSkip;
     }
     const auto final = static_cast<uint8_t>(buffer_[i]);
+    if (buffer_[2] == '<' && (final == 'M' || final == 'm')) return DecodeSgrMouse(i);
     Drop(final >= 0x40 && final <= 0x7E ? i + 1 : i);
     return kSkip;
   }
@@ -179,8 +203,49 @@ uint16_t KeyDecoder::DecodeEscape(bool timedOut) {
   return Key::Esc;
 }
 
+// ESC [ M, then the button, column and row, each as a byte of 32 more.
+uint16_t KeyDecoder::DecodeX10Mouse(bool timedOut) {
+  if (buffer_.size() < 6) {
+    if (!timedOut) return 0;
+    Drop(buffer_.size());  // a torn report: none of it is a key
+    return kSkip;
+  }
+  auto value = [this](std::size_t i) { return static_cast<uint8_t>(buffer_[i]) - 32; };
+  mouse_ = MouseFromButton(value(3), value(4), value(5), false);
+  Drop(6);
+  return kMouseReportKey;
+}
+
+// ESC [ < button ; column ; row, then M (pressed, moved, the wheel) or m
+// (released).
+uint16_t KeyDecoder::DecodeSgrMouse(std::size_t final) {
+  int values[3] = {0, 0, 0};
+  int count = 0;
+  bool valid = true;
+  for (std::size_t i = 3; i < final && valid; ++i) {
+    const char c = buffer_[i];
+    if (c == ';') {
+      valid = ++count < 3;
+    } else if (c >= '0' && c <= '9') {
+      values[count] = values[count] * 10 + (c - '0');
+      valid = values[count] < 100000;
+    } else {
+      valid = false;
+    }
+  }
+  const bool released = buffer_[final] == 'm';
+  Drop(final + 1);
+  if (!valid || count != 2) return kSkip;
+  mouse_ = MouseFromButton(values[0], values[1], values[2], released);
+  return kMouseReportKey;
+}
+
 uint16_t KeyDecoder::DecodeMultibyte(bool timedOut) {
   const auto lead = static_cast<uint8_t>(buffer_[0]);
+  if (lead == kMetaV) {  // no text in UTF-8 (no sequence starts so)
+    Drop(1);
+    return Key::AltV;
+  }
   if (!utf8_) {
     // An 8-bit locale: taken as ISO 8859-1, which is what most of them extend.
     Drop(1);
@@ -203,5 +268,6 @@ uint16_t KeyDecoder::DecodeMultibyte(bool timedOut) {
   char32_t u = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) u = (u << 6) | (static_cast<uint8_t>(buffer_[i]) & 0x3F);
   Drop(length);
+  if (u == kMetaV) return Key::AltV;
   return FromUnicode(u);
 }

@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends into PC key codes. The escape sequences of
 // the keys come from the terminal's terminfo description, with the common
 // ANSI, VT220 and Linux console forms behind them, so that the same keys work
-// under xterm, tmux, screen and the console.
+// under xterm, tmux, screen and the console. Mouse reports (the SGR 1006 form
+// and the older X10 one) are decoded here too, each consumed whole.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,19 @@ struct KeySequence {
 // khome, kf1, kent, kbs, ...) that lookup finds, its sequence; then the
 // built-in sequences. lookup returns null for a capability the terminal does
 // not have. Earlier entries win where two give the same bytes.
+// A mouse report, in terminal cells counted from 0.
+struct MouseReport {
+  enum Kind { Press, Release, Motion, WheelUp, WheelDown };
+  Kind kind;
+  int button;  // 0 left, 1 middle, 2 right; -1 where the report names none
+  int row;
+  int column;
+  bool operator==(const MouseReport&) const = default;
+};
+// What KeyDecoder::Next returns for a mouse report (no PC key has this
+// code); LastMouse says what it was.
+constexpr uint16_t kMouseReportKey = 0xFD00;
+
 using CapabilityLookup = const char* (*)(const char* name);
 std::vector<KeySequence> MakeKeyTable(CapabilityLookup lookup);
 
@@ -36,6 +50,8 @@ class KeyDecoder {
   // wait is over (timedOut): then they are taken as they are.
   uint16_t Next(bool timedOut);
 
+  const MouseReport& LastMouse() const { return mouse_; }
+
   bool Pending() const { return !buffer_.empty(); }
   void Clear() { buffer_.clear(); }
 
@@ -43,9 +59,13 @@ class KeyDecoder {
   // 0: nothing decided yet (wait); otherwise the code, or kSkip.
   uint16_t DecodeEscape(bool timedOut);
   uint16_t DecodeMultibyte(bool timedOut);
+  uint16_t DecodeX10Mouse(bool timedOut);
+  // The SGR report whose final byte is at index final.
+  uint16_t DecodeSgrMouse(std::size_t final);
   void Drop(std::size_t count);
 
   std::vector<KeySequence> table_;
   bool utf8_;
   std::string buffer_;
+  MouseReport mouse_{};
 };

@@ -3,6 +3,8 @@
 namespace {
 KeySource* source = nullptr;
 int pendingScan = -1;  // second byte of an extended key not yet read
+bool mouseAccepted = false;
+MouseCell mouseCell{-1, -1};
 
 uint8_t Split(uint16_t key) {
   if ((key & 0xFF) == 0) {
@@ -18,7 +20,16 @@ void KeyboardSetSource(KeySource* s) {
   pendingScan = -1;
 }
 
-void KeyboardReset() { pendingScan = -1; }
+void KeyboardReset() {
+  pendingScan = -1;
+  mouseAccepted = false;
+  mouseCell = {-1, -1};
+}
+
+void KeyboardAcceptMouse(bool accept) { mouseAccepted = accept; }
+bool KeyboardMouseAccepted() { return mouseAccepted; }
+void KeyboardSetMouseCell(MouseCell cell) { mouseCell = cell; }
+MouseCell KeyboardMouseCell() { return mouseCell; }
 
 uint8_t DosReadChar() {
   if (pendingScan >= 0) {

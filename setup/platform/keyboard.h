@@ -24,6 +24,20 @@ uint8_t DosReadChar();
 // is waiting; otherwise *ready is false.
 uint8_t DosPollChar(bool* ready);
 
+// The mouse, for the screens that take it (the list menus). While accepted,
+// the terminal gives a left click as Key::MouseClick, its cell in
+// KeyboardMouseCell, and the wheel as Up and Down; otherwise mouse reports
+// are dropped, so that a question box or a notice never sees them.
+void KeyboardAcceptMouse(bool accept);
+bool KeyboardMouseAccepted();
+struct MouseCell {
+  int row;
+  int column;
+};
+// The grid cell of the last click (set by the key source with the key).
+void KeyboardSetMouseCell(MouseCell cell);
+MouseCell KeyboardMouseCell();
+
 // Drops a half-read extended key. For tests.
 void KeyboardReset();
 
@@ -51,4 +65,6 @@ constexpr uint16_t PgDn = 0x5100;
 constexpr uint16_t Insert = 0x5200;
 constexpr uint16_t Delete = 0x5300;
 constexpr uint16_t AltV = 0x2F00;
+// No PC key: a left click of the mouse (the scan code 0xFE is unused).
+constexpr uint16_t MouseClick = 0xFE00;
 }  // namespace Key

@@ -29,11 +29,15 @@ SCREEN* cursesScreen = nullptr;
 TerminalDisplay display;
 std::unique_ptr<TerminalKeys> keys;
 std::string keypadOff;
+std::string mouseOff;
+// Without an alternate screen (vt100) the program's last picture would stay
+// in the shell: it is cleared on the way out.
+std::string clearOnLeaving;
 std::terminate_handler previousTerminate = nullptr;
 
 std::string Capability(const char* name) {
   const char* s = TerminfoString(name);
-  return s ? s : "";
+  return s ? WithoutPadding(s) : "";
 }
 
 void WriteString(const std::string& s) {
@@ -52,7 +56,7 @@ void Shutdown(bool transcript) {
   RemoveTerminalSignals();
   VideoSetDisplay(nullptr);
   endwin();
-  WriteString(keypadOff);
+  WriteString(keypadOff + mouseOff + clearOnLeaving);
   if (transcript) WriteString(ScreenTranscript(utf8));
   ReleaseStderr();
 }
@@ -60,11 +64,12 @@ void Shutdown(bool transcript) {
 void ShutdownWithTranscript() { Shutdown(true); }
 void ShutdownAtExit() { Shutdown(false); }
 
-// The terminal hung up or its input ended: nothing more can be asked of the
-// user, so the program ends without saving, as on SIGHUP.
-void TerminalLost() {
+// The terminal hung up or its input ended (129: nothing more can be asked of
+// the user, as on SIGHUP), or the user left the too-small notice with Esc
+// (130, an interrupted program): the end without saving.
+void EndWithoutSaving(int status) {
   Shutdown(false);
-  DosTerminate(129);
+  DosTerminate(status);
 }
 
 void OnTerminate() {
@@ -74,14 +79,23 @@ void OnTerminate() {
   std::abort();
 }
 
-TerminalHandover MakeHandover(int rows) {
+// xterm's click reporting (which tmux, screen and most emulators speak) in
+// the SGR form, which has no limit on the column; Shift and drag still select
+// text in the terminal.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
+TerminalHandover MakeHandover(int rows, const std::string& mouseOn) {
   TerminalHandover h;
   h.fd = STDOUT_FILENO;
   tcgetattr(STDOUT_FILENO, &h.programModes);
-  h.leave = Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
+  h.leave = mouseOff + Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
   const std::string rmcup = Capability("rmcup");
-  h.leave += rmcup.empty() ? TerminfoGoto(rows - 1, 0) + "\r\n" : rmcup;
-  h.enter = Capability("smcup") + Capability("smkx");
+  if (!rmcup.empty())
+    h.leave += rmcup;
+  else
+    h.leave += clearOnLeaving.empty() ? TerminfoGoto(rows - 1, 0) + "\r\n" : clearOnLeaving;
+  h.enter = Capability("smcup") + Capability("smkx") + mouseOn;
   h.showCursor = Capability("cnorm");
   h.hideCursor = Capability("civis");
   return h;
@@ -96,7 +110,7 @@ bool TerminalAvailable(std::string* why) {
   return TerminfoCheck(why);
 }
 
-bool TerminalStart(std::string* why) {
+bool TerminalStart(const TerminalOptions& options, std::string* why) {
   if (running) return true;
   std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -121,17 +135,25 @@ bool TerminalStart(std::string* why) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  typeahead(-1);
+  // A refresh stops early when keys are waiting; the next one finishes it.
+  typeahead(STDIN_FILENO);
   keypad(stdscr, TRUE);
   keypadOff = Capability("rmkx");
+  // Terminals that describe a mouse (kmous) report it the xterm way.
+  const bool mouse = options.mouse && TerminfoString("kmous") != nullptr;
+  const std::string mouseOn = mouse ? kMouseOn : "";
+  mouseOff = mouse ? kMouseOff : "";
+  clearOnLeaving = Capability("rmcup").empty() ? Capability("clear") : "";
 
-  display.Open(utf8, LINES, COLS);
-  TerminalHandover handover = MakeHandover(LINES);
+  display.Open(utf8, LINES, COLS, TerminfoString("civis") != nullptr);
+  TerminalHandover handover = MakeHandover(LINES, mouseOn);
   handover.shellModes = shellModes;
   SetTerminalHandover(handover);
+  WriteString(mouseOn);
 
   keys = std::make_unique<TerminalKeys>(display, KeyDecoder(MakeKeyTable(TerminfoString), utf8),
-                                        STDIN_FILENO, EscDelayFromEnvironment(), TerminalLost);
+                                        STDIN_FILENO, EscDelayFromEnvironment(), mouse,
+                                        EndWithoutSaving);
   HoldStderr();
   VideoReset();  // what DOS shows: a blank screen in 0x07, the cursor home
   VideoSetDisplay(&display);

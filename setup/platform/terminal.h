@@ -7,8 +7,12 @@
 // Writes nothing; on failure *why is a sentence for the user.
 bool TerminalAvailable(std::string* why);
 
-// Takes the terminal: full screen, raw keys, the signal handlers, and
-// standard error held until the end. From here the grid is on the screen and
+struct TerminalOptions {
+  bool mouse = true;  // report clicks and the wheel where the terminal can
+};
+
+// Takes the terminal: full screen, raw keys, mouse reporting, the signal
+// handlers, and standard error held until the end. From here the grid is on the screen and
 // keys come from the terminal. DosTerminate gives the terminal back and
 // leaves the final screen's text in the shell.
-bool TerminalStart(std::string* why);
+bool TerminalStart(const TerminalOptions& options, std::string* why);

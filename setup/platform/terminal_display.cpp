@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "setup/platform/cell_text.h"
@@ -10,10 +11,14 @@
 #include "setup/platform/ports.h"
 #include "setup/platform/terminal_signals.h"
 
-void TerminalDisplay::Open(bool utf8, int rows, int columns) {
+void TerminalDisplay::Open(bool utf8, int rows, int columns, bool canHideCursor) {
   utf8_ = utf8;
+  canHideCursor_ = canHideCursor;
   depth_ = ColourDepth::None;
   if (has_colors() && start_color() == OK) {
+    // Pair 0, the notice and whatever lies outside the 80x25 grid are in
+    // the terminal's own colours.
+    use_default_colors();
     if (COLORS >= 16)
       depth_ = ColourDepth::Sixteen;
     else if (COLORS >= 8)
@@ -33,7 +38,7 @@ void TerminalDisplay::Resize(int rows, int columns) {
   if (rows != rows_ || columns != columns_) resize_term(rows, columns);
   rows_ = rows;
   columns_ = columns;
-  tooSmall_ = rows < kScreenRows || columns < kScreenColumns;
+  tooSmall_ = rows < kMinimumRows || columns < kScreenColumns;
   Invalidate();
 }
 
@@ -81,38 +86,74 @@ void TerminalDisplay::DrawCell(int row, int column, VideoCell cell) {
 
 void TerminalDisplay::ShowCursor(bool shown) {
   if (cursorShown_ == (shown ? 1 : 0)) return;
-  curs_set(shown ? 1 : 0);
   cursorShown_ = shown ? 1 : 0;
+  if (!canHideCursor_) return;  // always on, parked when hidden
+  curs_set(shown ? 1 : 0);
+  // A hidden cursor may stay wherever the last change left it: no cursor
+  // move after every refresh.
+  leaveok(stdscr, shown ? FALSE : TRUE);
   SetHandoverCursorShown(shown);
+}
+
+void TerminalDisplay::PresentNotice() {
+  if (!noticeShown_) {
+    erase();
+    char notice[80];
+    std::snprintf(notice, sizeof notice, "Please enlarge the terminal to %dx%d (now %dx%d).",
+                  kScreenColumns, kMinimumRows, columns_, rows_);
+    attrset(A_NORMAL);
+    mvaddstr(0, 0, notice);
+    // Below the first line however the terminal wrapped it.
+    addstr("\n\nEsc ends setup without saving.");
+    ShowCursor(false);
+    if (!canHideCursor_) move(0, 0);
+    noticeShown_ = true;
+  }
+  refresh();
+}
+
+int TerminalDisplay::ChooseFirstRow() const {
+  if (rows_ >= kScreenRows) return 0;
+  // What a blank shows is its background (the foreground, in reverse).
+  auto look = [this](VideoCell cell) {
+    const CellStyle style = StyleForAttr(cell.attr, depth_);
+    return (style.reverse ? 0x100 : 0) + (style.reverse ? style.fg : style.bg);
+  };
+  const int first = look(VideoCells[0][0]);
+  for (const VideoCell cell : VideoCells[0]) {
+    const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
+    if (!blank || look(cell) != first) return 0;
+  }
+  return 1;
 }
 
 void TerminalDisplay::Present() {
   if (tooSmall_) {
-    if (noticeShown_) return;
-    erase();
-    char notice[80];
-    std::snprintf(notice, sizeof notice, "Please enlarge the terminal to %dx%d (now %dx%d).",
-                  kScreenColumns, kScreenRows, columns_, rows_);
-    attrset(A_NORMAL);
-    mvaddstr(0, 0, notice);
-    ShowCursor(false);
-    refresh();
-    noticeShown_ = true;
+    PresentNotice();
     return;
   }
+  const int firstRow = ChooseFirstRow();
+  if (firstRow != firstRow_) {
+    firstRow_ = firstRow;
+    shadowValid_ = false;
+  }
+  const int lastRow = std::min(kScreenRows, firstRow_ + rows_) - 1;
   if (!shadowValid_) erase();
-  for (int r = 0; r < kScreenRows; ++r)
+  for (int r = firstRow_; r <= lastRow; ++r)
     for (int c = 0; c < kScreenColumns; ++c) {
       const VideoCell cell = VideoCells[r][c];
       VideoCell& old = shadow_[r][c];
       if (shadowValid_ && old.ch == cell.ch && old.attr == cell.attr) continue;
-      DrawCell(r, c, cell);
+      DrawCell(r - firstRow_, c, cell);
       old = cell;
     }
   shadowValid_ = true;
-  const bool shown = VideoCursorRow >= 0 && VideoCursorRow < kScreenRows && VideoCursorColumn >= 0 &&
-                     VideoCursorColumn < kScreenColumns;
+  const bool shown = VideoCursorRow >= firstRow_ && VideoCursorRow <= lastRow &&
+                     VideoCursorColumn >= 0 && VideoCursorColumn < kScreenColumns;
   ShowCursor(shown);
-  if (shown) move(VideoCursorRow, VideoCursorColumn);
+  if (shown)
+    move(VideoCursorRow - firstRow_, VideoCursorColumn);
+  else if (!canHideCursor_)
+    move(lastRow - firstRow_, kScreenColumns - 1);  // one fixed place
   refresh();
 }

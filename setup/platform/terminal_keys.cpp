@@ -36,15 +36,74 @@ void TerminalKeys::HandleEvents() {
   }
 }
 
+uint16_t TerminalKeys::MouseKey(const MouseReport& report) {
+  if (!mouse_ || !KeyboardMouseAccepted()) return 0;
+  switch (report.kind) {
+    case MouseReport::WheelUp:
+      return Key::Up;
+    case MouseReport::WheelDown:
+      return Key::Down;
+    case MouseReport::Press:
+      break;
+    default:
+      return 0;
+  }
+  const int row = report.row + display_.FirstRow();
+  if (report.button != 0 || report.row < 0 || row >= kScreenRows || report.column < 0 ||
+      report.column >= kScreenColumns)
+    return 0;
+  KeyboardSetMouseCell({row, report.column});
+  return Key::MouseClick;
+}
+
+uint16_t TerminalKeys::NextKey(bool timedOut) {
+  for (;;) {
+    const uint16_t key = decoder_.Next(timedOut);
+    if (key != kMouseReportKey) return key;
+    if (const uint16_t mouse = MouseKey(decoder_.LastMouse())) return mouse;
+  }
+}
+
+void TerminalKeys::DiscardKeys(bool timedOut) {
+  while (const uint16_t key = decoder_.Next(timedOut))
+    if (key == Key::Esc) end_(130);
+}
+
+bool TerminalKeys::ReadInput() {
+  uint8_t bytes[256];
+  const ssize_t n = read(fd_, bytes, sizeof bytes);
+  if (n > 0) {
+    decoder_.Feed(bytes, static_cast<std::size_t>(n));
+    // Keys typed while the notice is up go nowhere, even when the terminal
+    // grows before they are decoded.
+    if (display_.TooSmall()) DiscardKeys(false);
+    return true;
+  }
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) end_(129);  // end of file or EIO: gone
+  return false;
+}
+
+bool TerminalKeys::InputWaiting() {
+  pollfd fd = {fd_, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
 uint16_t TerminalKeys::Read(bool wait) {
   for (;;) {
     HandleEvents();
+    if (display_.TooSmall()) {
+      wasTooSmall_ = true;
+      DiscardKeys(false);
+    } else {
+      // Nothing typed while the notice was up reaches the program, not even
+      // the start of a sequence.
+      if (wasTooSmall_) decoder_.Clear();
+      wasTooSmall_ = false;
+      if (const uint16_t key = NextKey(false)) return key;
+    }
+    // Typed keys first, the picture when they are used up.
+    if (InputWaiting() && ReadInput()) continue;
     display_.Present();
-    // While the notice asks for a bigger terminal, typed keys go nowhere.
-    if (display_.TooSmall())
-      decoder_.Clear();
-    else if (const uint16_t key = decoder_.Next(false))
-      return key;
 
     pollfd fds[2] = {{fd_, POLLIN, 0}, {TerminalWakeFd(), POLLIN, 0}};
     const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
@@ -52,28 +111,21 @@ uint16_t TerminalKeys::Read(bool wait) {
     const int ready = poll(fds, count, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      lost_();
+      end_(129);
     }
     if (ready == 0) {
       if (decoder_.Pending()) {
-        const uint16_t key = decoder_.Next(true);
-        if (key && !display_.TooSmall()) return key;
+        if (display_.TooSmall()) {
+          DiscardKeys(true);
+        } else if (const uint16_t key = NextKey(true)) {
+          return key;
+        }
         continue;
       }
       if (!wait) return 0;
       continue;
     }
-    if (fds[0].revents & POLLNVAL) lost_();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      uint8_t bytes[256];
-      const ssize_t n = read(fd_, bytes, sizeof bytes);
-      // Bytes read while the notice is up are dropped at once: were they
-      // kept for the next pass, an enlargement noticed first would let them
-      // through.
-      if (n > 0) {
-        if (!display_.TooSmall()) decoder_.Feed(bytes, static_cast<std::size_t>(n));
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-        lost_();  // end of file or EIO: the terminal is gone
-    }
+    if (fds[0].revents & POLLNVAL) end_(129);
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
   }
 }

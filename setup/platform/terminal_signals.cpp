@@ -31,19 +31,60 @@ volatile sig_atomic_t left = 0;  // the shell has the terminal
 int wakePipe[2] = {-1, -1};
 bool installed = false;
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+// The signals that change the terminal's state while the program runs.
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default action ends the process. The program never
+// writes to a pipe or socket (the screen is a terminal, the drives are
+// regular files), so SIGPIPE can only come from kill and ends it like the
+// others. SIGXFSZ is not here: it is ignored, so that a write past the
+// file-size limit fails with EFBIG and takes the ordinary error path.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGABRT,   SIGSEGV,
+                                  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,    SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU,
+                                  SIGIO,   SIGPWR,  SIGSTKFLT};
+
+// What each ending signal did before the program took it, so that the end
+// is the signal's own (or that of a handler installed before ours).
+struct sigaction previous[NSIG];
+bool caught[NSIG];
+
+// A fault from a stack overflow can still give the terminal back.
+alignas(16) char alternateStack[64 * 1024];
 
 void OnSignal(int sig);
+void OnEndingSignal(int sig, siginfo_t* info, void* context);
+
+// While one handler changes the terminal, no other may; SIGCONT must still
+// reach us inside the SIGTSTP handler.
+void BlockOthers(sigset_t* mask) {
+  sigemptyset(mask);
+  for (int s : kJobSignals)
+    if (s != SIGCONT) sigaddset(mask, s);
+  for (int s : kEndingSignals) sigaddset(mask, s);
+}
 
 void Catch(int sig) {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  // While one handler changes the terminal, no other may; SIGCONT must
-  // still reach us inside the SIGTSTP handler.
-  for (int s : kSignals)
-    if (s != SIGCONT) sigaddset(&sa.sa_mask, s);
+  BlockOthers(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
+}
+
+// A signal the shell had ignored when the program started (nohup, a
+// background job's SIGINT and SIGQUIT) stays ignored.
+bool IgnoredAtStart(int sig) {
+  struct sigaction now {};
+  return sigaction(sig, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) &&
+         now.sa_handler == SIG_IGN;
+}
+
+void CatchEnding(int sig) {
+  if (IgnoredAtStart(sig)) return;
+  struct sigaction sa {};
+  sa.sa_sigaction = OnEndingSignal;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  BlockOthers(&sa.sa_mask);
+  if (sigaction(sig, &sa, &previous[sig]) == 0) caught[sig] = true;
 }
 
 void Store(Bytes& to, const std::string& from) {
@@ -100,12 +141,34 @@ void OnSignal(int sig) {
       Wake();
       break;
     }
-    default:  // SIGINT, SIGTERM, SIGHUP: end without saving
-      LeaveTerminalNow();
-      ReleaseStderr();
-      _exit(128 + sig);
+    default:
+      break;
   }
   errno = savedErrno;
+}
+
+// The terminal back, held error output printed, then the signal's own end,
+// nothing saved. A fault the hardware raised (a real SIGSEGV, not one sent
+// by kill) returns with the handler from before ours in place, so the
+// faulting instruction runs again and ends the program (or reaches a
+// sanitizer's report) the way it would have without us.
+void OnEndingSignal(int sig, siginfo_t* info, void*) {
+  LeaveTerminalNow();
+  ReleaseStderr();
+  const bool sent = info == nullptr || info->si_code <= 0;
+  const bool fault = !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE ||
+                               sig == SIGILL || sig == SIGTRAP || sig == SIGSYS);
+  if (fault) {
+    sigaction(sig, &previous[sig], nullptr);
+    return;
+  }
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // not reached: the default action of every one ends the process
 }
 }  // namespace
 
@@ -124,7 +187,14 @@ void SetHandoverCursorShown(bool shown) { cursorShown = shown ? 1 : 0; }
 void InstallTerminalSignals() {
   if (installed) return;
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-  for (int s : kSignals) Catch(s);
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+  signal(SIGXFSZ, SIG_IGN);
+  for (int s : kEndingSignals) CatchEnding(s);
+  for (int s : kJobSignals)
+    if (s != SIGTSTP || !IgnoredAtStart(s)) Catch(s);
   installed = true;
 }
 
@@ -133,7 +203,13 @@ void RemoveTerminalSignals() {
   struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
-  for (int s : kSignals) sigaction(s, &sa, nullptr);
+  for (int s : kEndingSignals)
+    if (caught[s]) {
+      sigaction(s, &previous[s], nullptr);
+      caught[s] = false;
+    }
+  for (int s : kJobSignals)
+    if (s != SIGTSTP || !IgnoredAtStart(s)) sigaction(s, &sa, nullptr);
   installed = false;
   ttyFd = -1;  // the terminal is the shell's for good
 }

@@ -22,11 +22,16 @@ void SetTerminalHandover(const TerminalHandover& handover);
 // Whether the cursor is on, so a resume restores it as the display left it.
 void SetHandoverCursorShown(bool shown);
 
-// Creates the wake pipe and installs handlers for SIGINT, SIGTERM, SIGHUP
-// (terminal back, status 128 + signal, nothing saved), SIGTSTP and SIGCONT
-// (terminal back on suspend, taken again and redrawn on resume) and SIGWINCH.
+// Creates the wake pipe and installs the handlers: every signal whose default
+// action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV,
+// SIGPIPE, SIGUSR1, ...) gives the terminal back and prints the held error
+// output, then ends the process by that signal, nothing saved; SIGTSTP and
+// SIGCONT give the terminal back on suspend and take it again, redrawn, on
+// resume; SIGWINCH redraws. A signal ignored when the program started stays
+// ignored. SIGXFSZ is ignored from here on, so a write over the file-size
+// limit fails like any other write.
 void InstallTerminalSignals();
-// Default handlers again; the handover is forgotten (LeaveTerminalNow does
+// The handlers from before again; the handover is forgotten (LeaveTerminalNow does
 // nothing afterwards).
 void RemoveTerminalSignals();
 

@@ -18,8 +18,15 @@ bool TerminfoCheck(std::string* why) {
     *why = std::string("unknown terminal type \"") + name + "\"";
     return false;
   }
+  // A full-screen program must be able to put the cursor anywhere: a dumb or
+  // hard-copy terminal would get a scroll of garbage instead.
+  const bool addressable = TerminfoString("cup") != nullptr && tigetflag("hc") <= 0;
   del_curterm(cur_term);
   set_curterm(saved);
+  if (!addressable) {
+    *why = std::string("the terminal type \"") + name + "\" cannot move the cursor";
+    return false;
+  }
   return true;
 }
 
@@ -29,9 +36,26 @@ const char* TerminfoString(const char* name) {
   return s;
 }
 
+std::string WithoutPadding(const char* capability) {
+  std::string out;
+  for (const char* p = capability; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end && ((*end >= '0' && *end <= '9') || *end == '.' || *end == '*' || *end == '/'))
+        ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
 std::string TerminfoGoto(int row, int column) {
   const char* cup = TerminfoString("cup");
   if (!cup) return "";
   const char* s = tiparm(cup, row, column);
-  return s ? s : "";
+  return s ? WithoutPadding(s) : "";
 }

@@ -49,6 +49,8 @@ void LayOutListMenu(ListMenu* menu, int topRow, int half);
 
 // One key of a menu's key loop: the moves, the version notice and the letter
 // search. Enter and Esc only report themselves; the loop decides the result.
+// A mouse click on an entry line makes it current and reports it chosen, as
+// Enter does; a click elsewhere does nothing.
 enum class MenuKeyResult { Continue, Chosen, Cancelled };
 MenuKeyResult MenuApplyKey(ListMenu* menu, uint16_t key, int letterSearch);
 

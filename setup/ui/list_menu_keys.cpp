@@ -102,6 +102,20 @@ void LetterSearch(ListMenu* menu, int letter) {
   DrawMenuItems(menu);
 }
 
+// A click on an entry line makes that entry current; true when it did.
+bool MenuClick(ListMenu* menu) {
+  const MouseCell cell = KeyboardMouseCell();
+  const int position = menu->first + (cell.row - menu->rect.top - 1);
+  TextRect line;
+  if (position > menu->count || !MenuItemRect(&line, menu, position) || cell.row != line.top ||
+      cell.column < line.left || cell.column > line.right)
+    return false;
+  const int old = menu->current;
+  menu->current = static_cast<int16_t>(position);
+  if (old != position) RedrawMove(menu, old);
+  return true;
+}
+
 void VersionNotice(ListMenu* menu) {
   CloseListMenu(menu);
   ShowNotice(kVersionLine, kPressEnter, 0x3F);
@@ -144,6 +158,8 @@ MenuKeyResult MenuApplyKey(ListMenu* menu, uint16_t key, int letterSearch) {
     case Key::AltV:
       VersionNotice(menu);
       return MenuKeyResult::Continue;
+    case Key::MouseClick:  // on an entry: chosen, as with Enter
+      return MenuClick(menu) ? MenuKeyResult::Chosen : MenuKeyResult::Continue;
     default:
       break;
   }
@@ -179,7 +195,11 @@ MenuKeyResult MenuApplyKey(ListMenu* menu, uint16_t key, int letterSearch) {
 int MenuKeyLoop(ListMenu* menu, int letterSearch) {
   for (;;) {
     const int before = menu->current;
-    switch (MenuApplyKey(menu, GetKey(), letterSearch)) {
+    // The mouse for this menu's keys only, not for the boxes they may open.
+    KeyboardAcceptMouse(true);
+    const uint16_t key = GetKey();
+    KeyboardAcceptMouse(false);
+    switch (MenuApplyKey(menu, key, letterSearch)) {
       case MenuKeyResult::Chosen:
         return EntryItem(menu, menu->current);
       case MenuKeyResult::Cancelled:

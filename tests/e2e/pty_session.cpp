@@ -21,6 +21,7 @@ struct PtySessionCallbacks {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
     if (prop == VTERM_PROP_ALTSCREEN) session->altScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_MOUSE) session->mouseMode_ = value->number;
     return 1;
   }
   // Answers the terminal sends back (device attributes, cursor reports).
@@ -120,6 +121,8 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
   tcgetattr(slave_, &initialModes_);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  if (options.recordStty) initialStty_ = Stty();
 
   // Everything the child needs is prepared before fork.
   std::vector<std::pair<std::string, std::string>> env = {
@@ -307,6 +310,56 @@ void PtySession::Resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+// libvterm would send the reports even with reporting off; a terminal does not.
+void PtySession::Click(int row, int col) {
+  if (!mouseMode_) return;
+  vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, 1, true, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, 1, false, VTERM_MOD_NONE);
+}
+
+void PtySession::Wheel(bool up, int row, int col) {
+  if (!mouseMode_) return;
+  vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, up ? 4 : 5, true, VTERM_MOD_NONE);
+}
+
+bool PtySession::WaitInputTaken(int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int queued = 0;
+    if (slave_ < 0 || ioctl(slave_, FIONREAD, &queued) != 0) return false;
+    if (queued == 0) return true;
+    if (MillisLeft(deadline) == 0) return false;
+    Pump(std::min(MillisLeft(deadline), 10));
+  }
+}
+
+std::string PtySession::Stty() const {
+  if (slave_ < 0) return {};
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(slave_, 0);
+    dup2(out[1], 1);
+    execlp("stty", "stty", "-g", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
+}
+
 void PtySession::Signal(int sig) {
   if (pid_ > 0 && !exit_) kill(pid_, sig);
 }
@@ -332,11 +385,6 @@ std::optional<PtyExit> PtySession::WaitExit(int timeoutMs) {
     if (MillisLeft(deadline) == 0) return std::nullopt;
     Pump(std::min(MillisLeft(deadline), 20));
   }
-}
-
-bool PtySession::InputTaken() const {
-  int waiting = 0;
-  return slave_ >= 0 && ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 termios PtySession::CurrentModes() const {

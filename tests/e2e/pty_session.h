@@ -28,6 +28,8 @@ struct PtyOptions {
   // otherwise PATH, TERM=xterm-256color, LANG=C.UTF-8 and a fresh HOME and
   // XDG_DATA_HOME in a temporary directory.
   std::vector<std::pair<std::string, std::string>> env{};
+  // Runs `stty -g` on the terminal before the program starts (InitialStty).
+  bool recordStty = false;
 };
 
 // One screen cell. Colours are PC colour numbers 0-15 (0 black, 1 blue,
@@ -71,10 +73,6 @@ class PtySession {
   // on timeout. A check that something is not shown waits for a state that
   // can only come after it would have been, never for a quiet while.
   bool WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs = 5000);
-  // True when the program has read every byte typed so far (none is left in
-  // the terminal's input queue); a state to wait for before a check that a
-  // key had no effect.
-  bool InputTaken() const;
   // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
 
@@ -87,6 +85,23 @@ class PtySession {
   bool AltScreen() const { return altScreen_; }
   int CursorRow();
   int CursorCol();
+
+  // Clicks the left button on a cell, or turns the wheel, as the terminal
+  // reports it (nothing is sent while the program has not asked for the
+  // mouse).
+  void Click(int row, int col);
+  void Wheel(bool up, int row, int col);
+  // Whether the program has mouse reporting on.
+  bool MouseReporting() const { return mouseMode_ != 0; }
+
+  // Waits until the program has read everything typed so far (the
+  // terminal's input queue is empty); false on timeout.
+  bool WaitInputTaken(int timeoutMs = 5000);
+
+  // `stty -g` of the terminal before the program started (with recordStty)
+  // and now: the settings in the form stty itself compares.
+  const std::string& InitialStty() const { return initialStty_; }
+  std::string Stty() const;
 
   // Changes the terminal size (the child gets SIGWINCH).
   void Resize(int rows, int cols);
@@ -121,6 +136,8 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
   bool altScreen_ = false;
+  int mouseMode_ = 0;
+  std::string initialStty_;
   termios initialModes_{};
   std::string home_;
 };

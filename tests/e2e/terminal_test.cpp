@@ -1,16 +1,19 @@
-// The terminal around setup: given back on signals, a notice while the
-// terminal is too small, and a clear refusal without a terminal.
+// The terminal around setup: given back as it was on every signal and every
+// way out, a notice while the terminal is too small, 80x24 shown whole but
+// for the blank top row, the mouse in list menus, and a clear refusal where
+// there is no terminal to draw on.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
@@ -19,77 +22,271 @@
 namespace {
 
 constexpr const char* kMenuTitle = " Specify Hardware Configuration ";
+constexpr const char* kExitQuestion = "Do you want to exit to DOS? (Y or N)";
+constexpr int kHighlight = 0x4F;  // the current entry on a colour terminal
+
+// Reads the program's output until done() holds; false on timeout.
+bool WaitUntil(PtySession& session, const std::function<bool()>& done, int timeoutMs = 5000) {
+  for (int waited = 0; !done(); waited += 20) {
+    if (waited >= timeoutMs) return false;
+    session.WaitForText("\x01", 20);  // no screen holds it: just reads for 20 ms
+  }
+  return true;
+}
+
+std::string Cells(PtySession& session, int row, int col, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += session.Cell(row, col + i).ch;
+  return text;
+}
+
+// Row and column where text starts, (-1, -1) when it is not on the screen.
+std::pair<int, int> FindCells(PtySession& session, const std::string& text) {
+  const int length = static_cast<int>(text.size());
+  for (int row = 0; row < session.Rows(); ++row)
+    for (int col = 0; col + length <= session.Cols(); ++col)
+      if (Cells(session, row, col, length) == text) return {row, col};
+  return {-1, -1};
+}
 
 class Terminal : public DemoMediumTest {
  protected:
+  void SetUp() override {
+    DemoMediumTest::SetUp();
+    // The fault signals end the program with a core dump: none is wanted.
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+
   std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80,
-                                    std::vector<std::pair<std::string, std::string>> env = {}) {
-    PtyOptions options = SetupOptions({"NOINIT"});
+                                    std::vector<std::string> words = {"NOINIT"}) {
+    PtyOptions options = SetupOptions(words);
     options.rows = rows;
     options.cols = cols;
-    options.env = std::move(env);
+    options.recordStty = true;
     return std::make_unique<PtySession>(options);
   }
-};
 
-TEST_F(Terminal, SignalsGiveTheTerminalBackAndSaveNothing) {
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(sig);
-    auto session = Start();
-    ASSERT_TRUE(session->WaitForText(kMenuTitle, 10000)) << session->ScreenText();
-    session->SendKeys("\x1b[B");  // once the move shows, the program is in its key loop
-    ASSERT_TRUE(session->WaitForText("Select installed memory types")) << session->ScreenText();
-    session->Signal(sig);
-    std::optional<PtyExit> end = session->WaitExit(5000);
-    ASSERT_TRUE(end.has_value()) << session->ScreenText();
-    EXPECT_FALSE(end->signaled);
-    EXPECT_EQ(end->code, 128 + sig);
+  // The main menu is up and its key loop is waiting.
+  static void WaitForMenu(PtySession& session, int titleRow = 9) {
+    ASSERT_TRUE(session.WaitForText(kMenuTitle, 10000)) << session.ScreenText();
+    const int statusRow = titleRow + 15;
+    ASSERT_TRUE(WaitUntil(session, [&] {
+      return session.Cell(titleRow + 1, 4).Attr() == kHighlight &&
+             session.Cell(statusRow, 1).ch != " ";
+    })) << session.ScreenText();
+  }
 
-    EXPECT_FALSE(session->AltScreen());
-    EXPECT_TRUE(session->CursorVisible());
-    const termios& before = session->InitialModes();
-    const termios after = session->CurrentModes();
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
-    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
-    EXPECT_EQ(session->ScreenText().find("Specify Hardware"), std::string::npos)
-        << session->ScreenText();
+  // The terminal as the shell had it: the same stty settings, the normal
+  // screen, the cursor on, no mouse reports.
+  static void ExpectGivenBack(PtySession& session) {
+    ASSERT_FALSE(session.InitialStty().empty());
+    EXPECT_EQ(session.Stty(), session.InitialStty());
+    EXPECT_FALSE(session.AltScreen());
+    EXPECT_TRUE(session.CursorVisible());
+    EXPECT_FALSE(session.MouseReporting());
+  }
 
+  void ExpectNothingSaved() {
     EXPECT_FALSE(work_.Exists("CONFIG.DAT"));
     EXPECT_FALSE(work_.Exists("SETUP.DAT"));
   }
+};
+
+TEST_F(Terminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                        SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto session = Start();
+    WaitForMenu(*session);
+    ASSERT_TRUE(session->MouseReporting());
+    session->Signal(sig);
+    std::optional<PtyExit> end = session->WaitExit(10000);
+    ASSERT_TRUE(end.has_value()) << session->ScreenText();
+    // The shell sees the signal itself.
+    EXPECT_TRUE(end->signaled);
+    EXPECT_EQ(end->signal, sig);
+    ExpectGivenBack(*session);
+    EXPECT_EQ(session->ScreenText().find("Specify Hardware"), std::string::npos)
+        << session->ScreenText();
+    ExpectNothingSaved();
+  }
 }
 
-TEST_F(Terminal, TooSmallShowsANoticeUntilEnlargedAndKeysWait) {
-  // With no delay for the rest of an escape sequence, a lone Esc is a key
-  // as soon as it is read.
-  auto session = Start(20, 60, {{"ESCDELAY", "0"}});
-  ASSERT_TRUE(session->WaitForText("Please enlarge the terminal to 80x25 (now 60x20).", 10000))
+TEST_F(Terminal, ASignalIgnoredAtStartStaysIgnored) {
+  // As under nohup: the program inherits the disposition.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &saved);
+  auto session = Start();
+  sigaction(SIGHUP, &saved, nullptr);
+
+  WaitForMenu(*session);
+  session->Signal(SIGHUP);
+  session->SendKeys("\x1b");
+  ASSERT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
+  EXPECT_TRUE(session->Running());
+  session->SendKeys("n");
+  session->Signal(SIGTERM);
+  std::optional<PtyExit> end = session->WaitExit(10000);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->signal, SIGTERM);
+}
+
+TEST_F(Terminal, TooSmallShowsHowToLeaveAndDropsWhatIsTyped) {
+  auto session = Start(20, 60);
+  ASSERT_TRUE(session->WaitForText("Please enlarge the terminal to 80x24 (now 60x20).", 10000))
       << session->ScreenText();
-  session->SendKeys("\x1b");  // no exit question while nothing can be seen
-  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
-  EXPECT_EQ(session->ScreenText().find("Do you want to exit"), std::string::npos);
+  EXPECT_TRUE(session->WaitForText("Esc ends setup without saving."));
+  // Down, Enter, a letter and Ctrl-V (the version notice): none may act.
+  session->SendKeys("\x1b[B\x1b[B\r" "x\x16");
+  ASSERT_TRUE(session->WaitInputTaken());
 
   session->Resize(25, 80);
-  ASSERT_TRUE(session->WaitForText(kMenuTitle, 5000)) << session->ScreenText();
+  WaitForMenu(*session);
   EXPECT_EQ(session->ScreenText().find("Please enlarge"), std::string::npos);
+  // One Down now moves from the first entry to the second: nothing typed
+  // before got through.
   session->SendKeys("\x1b[B");
-  ASSERT_TRUE(session->WaitForText("Select installed memory types", 5000)) << session->ScreenText();
+  ASSERT_TRUE(WaitUntil(*session, [&] { return session->Cell(11, 4).Attr() == kHighlight; }))
+      << session->ScreenText();
+  EXPECT_NE(session->Cell(10, 4).Attr(), kHighlight);
+  EXPECT_EQ(session->ScreenText().find("Version"), std::string::npos) << session->ScreenText();
+  EXPECT_EQ(session->ScreenText().find("Select Video Mode"), std::string::npos);
 
-  // Smaller again while the menu runs, then back: the whole screen returns.
-  session->Resize(24, 80);
-  ASSERT_TRUE(session->WaitForText("(now 80x24)", 5000)) << session->ScreenText();
+  // Smaller again while the menu runs, then larger than needed: the whole
+  // screen returns, and what lies outside it is in the terminal's colours.
+  session->Resize(23, 80);
+  ASSERT_TRUE(session->WaitForText("(now 80x23)", 5000)) << session->ScreenText();
   session->Resize(30, 100);
-  // The whole screen: the menu's frame and the status line, the last row drawn.
-  EXPECT_TRUE(session->WaitUntil([](PtySession& s) {
-    return s.Cell(9, 2).ch == "\u2554" && s.Cell(24, 1).Attr() == 0x70 &&
-           s.RowText(24).find("Select installed memory types") != std::string::npos;
+  ASSERT_TRUE(WaitUntil(*session, [&] {
+    return session->Cell(9, 2).ch == "\u2554" && session->Cell(24, 1).Attr() == 0x70;
   })) << session->ScreenText();
+  for (const auto& [row, col] : {std::pair{0, 85}, {27, 10}, {29, 99}}) {
+    EXPECT_TRUE(session->Cell(row, col).defaultBg) << row << "," << col;
+  }
+  EXPECT_FALSE(session->Cell(0, 79).defaultBg);
 
   session->SendKeys("\x1b");  // keys work again
-  EXPECT_TRUE(session->WaitForText("Do you want to exit to DOS? (Y or N)", 5000))
+  EXPECT_TRUE(session->WaitForText(kExitQuestion, 5000)) << session->ScreenText();
+}
+
+TEST_F(Terminal, EscInTheTooSmallNoticeEndsWithoutSaving) {
+  auto session = Start(20, 60);
+  ASSERT_TRUE(session->WaitForText("Esc ends setup without saving.", 10000))
       << session->ScreenText();
+  session->SendKeys("\x1b[A");  // a cursor key is not Esc
+  ASSERT_TRUE(session->WaitInputTaken());
+  session->SendKeys("\x1b");
+  std::optional<PtyExit> end = session->WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session->ScreenText();
+  EXPECT_FALSE(end->signaled);
+  EXPECT_EQ(end->code, 130);
+  ExpectGivenBack(*session);
+  ExpectNothingSaved();
+}
+
+// 80x24: every screen but the banner leaves row 0 blank, so the terminal
+// shows rows 1-24; the banner is shown from row 0. The whole way from the
+// start to the shell.
+TEST_F(Terminal, EightyByTwentyFourRunsTheWholeProgram) {
+  auto session = Start(24, 80, {});
+  ASSERT_TRUE(session->WaitForText("Setup Version", 10000)) << session->ScreenText();
+  WaitForMenu(*session, 8);
+  EXPECT_EQ(session->Cell(8, 2).ch, "\u2554");  // the menu frame, one row up
+  EXPECT_EQ(session->Cell(23, 1).Attr(), 0x70);  // the status line on the last row
+  EXPECT_NE(session->RowText(23).find("Choose video graphics card"), std::string::npos);
+
+  // The mouse lands on the cell the user sees: the first entry is chosen.
+  session->Click(9, 10);
+  ASSERT_TRUE(session->WaitForText(" Select Video Mode ")) << session->ScreenText();
+  session->SendKeys("\x1b");
+  WaitForMenu(*session, 8);
+
+  session->SendKeys("\x1b");
+  ASSERT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
+  const auto [row, col] = FindCells(*session, kExitQuestion);
+  EXPECT_GE(row, 18);
+  EXPECT_LE(row, 22);
+  session->SendKeys("y");
+  std::optional<PtyExit> end = session->WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session->ScreenText();
+  EXPECT_FALSE(end->signaled);
+  EXPECT_EQ(end->code, 0);
+  ExpectGivenBack(*session);
+  EXPECT_TRUE(work_.Exists("SETUP.DAT"));
+}
+
+TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
+  auto session = Start();
+  WaitForMenu(*session);
+  ASSERT_TRUE(session->MouseReporting());
+  session->Click(10, 20);  // Graphics Mode
+  ASSERT_TRUE(session->WaitForText(" Select Video Mode ")) << session->ScreenText();
+
+  const auto [egaRow, egaCol] = FindCells(*session, "EGA 640x350 16 Color");
+  const int top = FindCells(*session, "VGA 640x480 256 Color").first;  // the first entry
+  ASSERT_GE(egaRow, 0) << session->ScreenText();
+  ASSERT_GE(top, 0) << session->ScreenText();
+  const auto highlighted = [&, col = egaCol](int row) {
+    return WaitUntil(*session, [&] { return session->Cell(row, col).Attr() == kHighlight; });
+  };
+  ASSERT_TRUE(highlighted(top)) << session->ScreenText();
+  // The wheel moves as Down and Up do.
+  session->Wheel(false, egaRow, egaCol);
+  session->Wheel(false, egaRow, egaCol);
+  ASSERT_TRUE(highlighted(top + 2)) << session->ScreenText();
+  session->Wheel(true, egaRow, egaCol);
+  ASSERT_TRUE(highlighted(top + 1)) << session->ScreenText();
+  const int firstRow = top;
+  // A click on the frame does nothing; one on an entry chooses it.
+  session->Click(firstRow - 1, egaCol);
+  ASSERT_TRUE(session->WaitInputTaken());
+  session->Click(egaRow, egaCol + 3);
+  ASSERT_TRUE(WaitUntil(*session, [&] {
+    return session->ScreenText().find("Select Video Mode") == std::string::npos &&
+           session->RowText(10).find("EGA 640x350 16 Color") != std::string::npos;
+  })) << session->ScreenText();
+
+  // A click on a question's box is no answer.
+  session->SendKeys("\x1b");
+  ASSERT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
+  const auto [askRow, askCol] = FindCells(*session, kExitQuestion);
+  session->Click(askRow, askCol + 5);
+  session->Wheel(false, askRow, askCol);
+  ASSERT_TRUE(session->WaitInputTaken());
+  session->SendKeys("y");  // the answer the box is still waiting for
+  std::optional<PtyExit> end = session->WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session->ScreenText();
+  EXPECT_EQ(end->code, 0);
+  ExpectGivenBack(*session);
+  EXPECT_TRUE(work_.Exists("SETUP.DAT"));
+}
+
+TEST_F(Terminal, NoMouseLeavesReportingOff) {
+  auto session = Start(25, 80, {"--no-mouse", "NOINIT"});
+  WaitForMenu(*session);
+  EXPECT_FALSE(session->MouseReporting());
+  session->Click(10, 20);  // the terminal sends nothing
+  session->SendKeys("\x1b");
+  EXPECT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
+  EXPECT_EQ(session->ScreenText().find("Select Video Mode"), std::string::npos);
+}
+
+TEST_F(Terminal, ATerminalThatCannotMoveTheCursorIsRefusedBeforeAnythingIsDrawn) {
+  PtyOptions options = SetupOptions({"NOINIT"});
+  options.env = {{"TERM", "dumb"}};
+  PtySession session(options);
+  std::optional<PtyExit> end = session.WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session.ScreenText();
+  EXPECT_FALSE(end->signaled);
+  EXPECT_NE(end->code, 0);
+  // The one line on standard error, and nothing else on the screen.
+  std::string text = session.ScreenText();
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  EXPECT_EQ(text, "setup: the terminal type \"dumb\" cannot move the cursor");
+  EXPECT_TRUE(std::filesystem::is_empty(session.HomeDir() + "/.local/share"));
+  ExpectNothingSaved();
 }
 
 TEST(TerminalRequired, WithoutATerminalSetupRefusesAndWritesNothing) {

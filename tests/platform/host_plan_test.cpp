@@ -27,6 +27,7 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
     Mounts mounts;
     std::string medium;
     Words programArgs;
+    bool mouse = true;
   } cases[] = {
       {{}, {}, "", {}},
       {{"Install", "NOINIT"}, {}, "", {"Install", "NOINIT"}},
@@ -43,6 +44,8 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
       // or a "-x" is a word too.
       {{"-", "-x", "--", "--drive", "--help"}, {}, "", {"-", "-x", "--drive", "--help"}},
       {{"--drive", "Z=/dirs/z", "x"}, {{25, DriveKind::HardDisk, "/dirs/z", false}}, "", {"x"}},
+      {{"x", "--no-mouse"}, {}, "", {"x"}, false},
+      {{"--", "--no-mouse"}, {}, "", {"--no-mouse"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -51,6 +54,7 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
     EXPECT_EQ(plan.mounts, c.mounts);
     EXPECT_EQ(plan.medium, c.medium);
     EXPECT_EQ(plan.programArgs, c.programArgs);
+    EXPECT_EQ(plan.terminal.mouse, c.mouse);
   }
 }
 

@@ -80,7 +80,12 @@ TEST(KeyDecoder, BytesBecomePcKeyCodes) {
       {"esc then a non-letter", "\x1b!", {Key::Esc, '!'}},
       {"unknown sequence is swallowed whole", "\x1b[1;5Aq", {'q'}},
       {"unknown SS3 is swallowed", "\x1bO5q", {'q'}},
-      {"mouse report is swallowed", "\x1b[<0;12;5Mq", {'q'}},
+      {"mouse report is one report", "\x1b[<0;12;5Mq", {kMouseReportKey, 'q'}},
+      {"mouse report, X10 form", "\x1b[M !!q", {kMouseReportKey, 'q'}},
+      {"torn X10 report is dropped", "\x1b[M !", {}},
+      {"SGR report without a row is dropped", "\x1b[<0;5Mq", {'q'}},
+      {"meta-v as an 8-bit byte", "\xf6", {Key::AltV}},
+      {"meta-v as its UTF-8 character", "\xc3\xb6q", {Key::AltV, 'q'}},
       {"keys back to back", "\x1bOAx\x1b[6~\r", {Key::Up, 'x', Key::PgDn, Key::Enter}},
       {"UTF-8 letters become CP437", "\xc3\xa9\xc3\xbc\xc3\x87", {0x82, 0x81, 0x80}},
       {"UTF-8 box character", "\xe2\x95\x94", {0xC9}},
@@ -92,7 +97,59 @@ TEST(KeyDecoder, BytesBecomePcKeyCodes) {
 }
 
 TEST(KeyDecoder, EightBitLocaleReadsLatin1) {
-  EXPECT_EQ(Decode("\xe9\xfc", false), (std::vector<uint16_t>{0x82, 0x81}));
+  EXPECT_EQ(Decode("\xe9\xfc\xf6", false), (std::vector<uint16_t>{0x82, 0x81, Key::AltV}));
+}
+
+// Each report is decoded whole: the key after it comes out on its own.
+TEST(KeyDecoder, MouseReportsBothForms) {
+  using M = MouseReport;
+  const auto x10 = [](int b, int column, int row) {
+    return std::string("\x1b[M") + static_cast<char>(32 + b) + static_cast<char>(32 + column) +
+           static_cast<char>(32 + row);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    MouseReport report;
+  } cases[] = {
+      {"SGR left press", "\x1b[<0;12;5M", {M::Press, 0, 4, 11}},
+      {"SGR left release", "\x1b[<0;12;5m", {M::Release, 0, 4, 11}},
+      {"SGR right press, top-left cell", "\x1b[<2;1;1M", {M::Press, 2, 0, 0}},
+      {"SGR press with Ctrl", "\x1b[<16;3;4M", {M::Press, 0, 3, 2}},
+      {"SGR drag", "\x1b[<32;3;4M", {M::Motion, 0, 3, 2}},
+      {"SGR wheel up", "\x1b[<64;40;10M", {M::WheelUp, -1, 9, 39}},
+      {"SGR wheel down", "\x1b[<65;40;10M", {M::WheelDown, -1, 9, 39}},
+      {"SGR past column 223", "\x1b[<0;300;2M", {M::Press, 0, 1, 299}},
+      {"X10 left press", x10(0, 12, 5), {M::Press, 0, 4, 11}},
+      {"X10 release names no button", x10(3, 12, 5), {M::Release, -1, 4, 11}},
+      {"X10 wheel down", x10(65, 1, 1), {M::WheelDown, -1, 0, 0}},
+      {"X10 with a coordinate byte over 127", x10(0, 0xDF, 2), {M::Press, 0, 1, 222}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(MakeKeyTable(XtermLike), true);
+    decoder.Feed(c.bytes + "\x1bOB");
+    EXPECT_EQ(decoder.Next(false), kMouseReportKey) << c.name;
+    EXPECT_EQ(decoder.LastMouse(), c.report) << c.name;
+    EXPECT_EQ(decoder.Next(false), Key::Down) << c.name;
+    EXPECT_FALSE(decoder.Pending()) << c.name;
+  }
+}
+
+TEST(KeyDecoder, AMouseReportSplitAcrossReadsWaitsForItsEnd) {
+  KeyDecoder decoder(MakeKeyTable(XtermLike), true);
+  decoder.Feed("\x1b[<0;1");
+  EXPECT_EQ(decoder.Next(false), 0);
+  decoder.Feed("2;5");
+  EXPECT_EQ(decoder.Next(false), 0);
+  decoder.Feed("M");
+  EXPECT_EQ(decoder.Next(false), kMouseReportKey);
+  EXPECT_EQ(decoder.LastMouse().column, 11);
+  decoder.Feed("\x1b[M ");
+  EXPECT_EQ(decoder.Next(false), 0);
+  decoder.Feed("+%");
+  EXPECT_EQ(decoder.Next(false), kMouseReportKey);
+  EXPECT_EQ(decoder.LastMouse(), (MouseReport{MouseReport::Press, 0, 4, 10}));
+  EXPECT_FALSE(decoder.Pending());
 }
 
 TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTold) {

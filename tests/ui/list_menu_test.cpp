@@ -387,6 +387,60 @@ TEST_F(ListMenuTest, VersionNoticeClosesTheMenuAndDrawsItAgain) {
   }
 }
 
+// Entry lines are rows top + 1 to top + visible, columns left + 1 to right - 1.
+TEST_F(ListMenuTest, AClickOnAnEntryLineChoosesThatEntry) {
+  Build(kFruit);
+  const TextRect r = menu->rect;
+  DrawListMenu(menu);
+  // The frame, the separator, the key line, the shadow and the desktop do
+  // nothing; the fourth line is chosen.
+  keys.AddClick(r.top, r.left + 5);
+  keys.AddClick(r.top + 1, r.left);
+  keys.AddClick(r.top + 2, r.right);
+  keys.AddClick(r.bottom - 2, r.left + 5);
+  keys.AddClick(r.bottom - 1, r.left + 5);
+  keys.AddClick(r.bottom + 1, r.left + 5);
+  keys.AddClick(0, 0);
+  keys.AddClick(r.top + 4, r.right - 1);
+  EXPECT_EQ(MenuKeyLoop(menu, 0), 4);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(menu->current, 4);
+  ExpectScreenIsFreshDraw();
+
+  // Scrolled: the line shows a later entry. Clicking the current one chooses
+  // it too.
+  VideoReset();
+  Build(kFruit);
+  DrawListMenu(menu);
+  keys.Add(Key::End);
+  keys.AddClick(r.top + 1, r.left + 1);
+  EXPECT_EQ(MenuKeyLoop(menu, 0), 7);
+  EXPECT_EQ(menu->first, 7);
+  EXPECT_EQ(menu->current, 7);
+  ExpectScreenIsFreshDraw();
+  keys.AddClick(r.top + 1, r.left + 1);
+  EXPECT_EQ(MenuKeyLoop(menu, 0), 7);
+
+  // A short menu has fewer lines: below them is the separator.
+  Build({"One", "Two"});
+  DrawListMenu(menu);
+  keys.AddClick(menu->rect.top + 3, menu->rect.left + 3);
+  keys.AddClick(menu->rect.top + 2, menu->rect.left + 3);
+  EXPECT_EQ(MenuKeyLoop(menu, 0), 2);
+}
+
+// Only the menu's own key reads take the mouse: the version notice it opens
+// (a message box) does not.
+TEST_F(ListMenuTest, TheMouseIsTakenOnlyWhileTheMenuWaits) {
+  Build({"One", "Two", "Three"});
+  DrawListMenu(menu);
+  keys.mouseAccepted.clear();
+  keys.Add({Key::CtrlV, Key::Enter, Key::Esc});
+  EXPECT_EQ(MenuKeyLoop(menu, 0), 0);
+  EXPECT_EQ(keys.mouseAccepted, (std::vector<bool>{true, false, true}));
+  EXPECT_FALSE(KeyboardMouseAccepted());
+}
+
 TEST_F(ListMenuTest, EmptyMenuDrawsAndAnswersZero) {
   Build({}, {}, " Empty ");
   DrawListMenu(menu);
