@@ -246,9 +246,12 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   EXPECT_EQ(s.Cell(warnRow, warnCol).Attr(), 0x4E);
   EXPECT_EQ(s.Cell(askRow, askCol).Attr(), 0x4F);
   s.SendKeys("n");
-  // N returns to the menu: the box goes and the menu is whole again.
+  // N returns to the menu: the box goes, both its lines, and the menu is
+  // whole again. (Were the question still seen, the Esc and Y below could
+  // come so close together that they read as Alt-Y.)
   EXPECT_TRUE(s.WaitUntil([](PtySession& t) {
-    return MenuShown(t) && !t.WaitForText("A graphics mode has not been selected", 0);
+    return MenuShown(t) && !t.WaitForText("A graphics mode has not been selected", 0) &&
+           !t.WaitForText("Do you want to exit to DOS?", 0);
   })) << s.ScreenText();
   s.SendKeys(kEsc);
   LeaveWithYes(s);
