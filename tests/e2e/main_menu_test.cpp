@@ -311,8 +311,12 @@ TEST_F(MainMenu, AReadOnlyConfigDatIsKept) {
   work_.Write("SETUP.DAT", oldSetup);
   std::filesystem::permissions(work_.Path("CONFIG.DAT"), std::filesystem::perms(0444));
   PtyOptions options = SetupOptions();
+  // A copy of the program that nobody can reach, wherever the build lies.
+  TempDir bin("e2e-bin-");
   if (geteuid() == 0) {
-    for (const std::string& dir : {work_.Path(), medium_.Path()}) {
+    std::filesystem::copy_file(SETUP_BIN, bin.Path("setup"));
+    options.program = bin.Path("setup");
+    for (const std::string& dir : {work_.Path(), medium_.Path(), bin.Path()}) {
       ASSERT_EQ(chown(dir.c_str(), testsupport::kNobody, testsupport::kNobody), 0);
       for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         ASSERT_EQ(lchown(entry.path().c_str(), testsupport::kNobody, testsupport::kNobody), 0);
