@@ -16,6 +16,7 @@
 
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -102,8 +103,17 @@ TEST_P(BadInputTest, ShowsItsMessageAndChangesNoFile) {
 
   PtyOptions options = SetupOptions({"NOINIT"});
   std::vector<std::string> wrapper;
+  // Root reads through permissions: an ordinary user runs a copy of the
+  // program that it can reach wherever the build lies, on folders it owns.
+  TempDir bin("e2e-bin-");
   if (row.unprivileged && geteuid() == 0) {
-    for (const std::string& dir : {medium_.Path(), work_.Path()}) chmod(dir.c_str(), 0777);
+    fs::copy_file(SETUP_BIN, bin.Path("setup"));
+    options.program = bin.Path("setup");
+    for (const std::string& dir : {medium_.Path(), work_.Path(), bin.Path()}) {
+      ASSERT_EQ(chown(dir.c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+      for (const auto& entry : fs::recursive_directory_iterator(dir))
+        ASSERT_EQ(lchown(entry.path().c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+    }
     wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
   if (row.smallFileLimit) wrapper.insert(wrapper.begin(), {"/usr/bin/prlimit", "--fsize=20"});
