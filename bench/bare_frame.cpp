@@ -1,7 +1,8 @@
 // The baseline of the terminal benchmarks: the least an ncursesw program does
 // to show a frame. It reads a frame (one cell a line: row, column, curses
 // foreground and background colour, bold, reverse, Unicode character, all in
-// decimal; colour -1 is the terminal's default), starts curses as setup does, draws the frame, and waits for a key.
+// decimal; colour -1 is the terminal's default), starts curses as setup does, draws the frame, and
+// waits for a key.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 

@@ -12,12 +12,12 @@
 
 struct Figure {
   std::string name;
-  std::string unit;           // of ours and reference: "ms", "B", "KB"
+  std::string unit;  // of ours and reference: "ms", "B", "KB"
   std::vector<double> ours;
   std::vector<double> reference;
-  double goal = 0;            // the median ratio may be at most this; 0: none
-  std::string goalText;       // how the goal reads in the table
-  std::string note;           // one more fact for the reader
+  double goal = 0;       // the median ratio may be at most this; 0: none
+  std::string goalText;  // how the goal reads in the table
+  std::string note;      // one more fact for the reader
 };
 
 inline Figure MakeFigure(std::string name, std::string unit, double goal, std::string goalText) {
@@ -59,7 +59,8 @@ inline std::string Number(double v) {
 }
 
 inline void PrintHeader() {
-  std::printf("| measure | ours: median (min) | reference: median (min) | ratio: median (min) | goal |\n");
+  std::printf(
+      "| measure | ours: median (min) | reference: median (min) | ratio: median (min) | goal |\n");
   std::printf("|---|---|---|---|---|\n");
 }
 

@@ -50,8 +50,8 @@ void OpenListMenu(benchmark::State& state) {
   BackAttr = 0x1F;
   HighlightAttr = 0x4F;
   for (auto _ : state) {
-    ListMenu* menu = CreateListMenu(" Select an entry ", 9, lists.choices.data(),
-                                    lists.items.data(), nullptr);
+    ListMenu* menu =
+        CreateListMenu(" Select an entry ", 9, lists.choices.data(), lists.items.data(), nullptr);
     DrawListMenu(menu);
     CloseListMenu(menu);
     FreeListMenu(menu);
@@ -66,7 +66,8 @@ struct CopyFixture {
     std::ofstream out(dir.Path("SOURCE.BIN"), std::ios::binary);
     std::vector<char> block(1 << 20);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7 + i / 4096);
-    for (int i = 0; i < 256; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (int i = 0; i < 256; ++i)
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
     sync();
     ResetDrives();

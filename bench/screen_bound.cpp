@@ -71,8 +71,8 @@ int ColoursCost(bool fgChange, bool bgChange, const Style& b) {
 int TerminfoStyleCost(const Style& a, const Style& b) {
   if (a == b) return 0;
   // After sgr0 everything of b that is not the default is set again.
-  const int reset = 6 + (b.bold ? 4 : 0) + (b.reverse ? 4 : 0) +
-                    ColoursCost(!b.defaultFg, !b.defaultBg, b);
+  const int reset =
+      6 + (b.bold ? 4 : 0) + (b.reverse ? 4 : 0) + ColoursCost(!b.defaultFg, !b.defaultBg, b);
   if ((a.bold && !b.bold) || (a.reverse && !b.reverse)) return reset;
   const int change = (b.bold && !a.bold ? 4 : 0) + (b.reverse && !a.reverse ? 4 : 0) +
                      ColoursCost(a.fg != b.fg || a.defaultFg != b.defaultFg,
@@ -115,7 +115,7 @@ bool SameScreen(const ScreenCells& a, const ScreenCells& b) {
 
 long FewestBytes(const ScreenCells& before, const ScreenCells& after, BoundStyle kind) {
   long bytes = 0;
-  Style style;  // the terminal's default
+  Style style;                   // the terminal's default
   int curRow = -1, curCol = -1;  // unknown
   for (int r = 0; r < static_cast<int>(after.size()); ++r) {
     const auto& row = after[r];

@@ -3,8 +3,8 @@
 // the shortest SGR sequence wherever the style changes and the cells'
 // characters in UTF-8. The style changes are counted either with the
 // capabilities of the terminal's description, one colour at a time as a
-// terminfo program sends them, or with SGR sequences combined by hand. Unchanged cells between two runs on a row may be
-// written again when that is cheaper than a move. The terminal starts in its
+// terminfo program sends them, or with SGR sequences combined by hand. Unchanged cells between two
+// runs on a row may be written again when that is cheaper than a move. The terminal starts in its
 // default style; the cursor is hidden, so where it ends costs nothing.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,22 +44,34 @@ struct Demo {
     fs::copy_file(fs::path(DEMO_MEDIUM) / "PRINTER.LST", work.Path("PRINTER.LST"));
   }
   PtyOptions Setup(const std::vector<std::string>& words) const {
-    PtyOptions options{SETUP_BIN,
-                       {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive",
-                        "C=" + work.Path()},
-                       work.Path()};
+    PtyOptions options{
+        SETUP_BIN,
+        {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive", "C=" + work.Path()},
+        work.Path()};
     options.args.insert(options.args.end(), words.begin(), words.end());
     return options;
   }
 };
 
+// Reads output until none has come for quietMs (or timeoutMs ran out). The
+// benchmarks may wait for a quiet terminal: they count what is sent, and a
+// figure is no test.
+void WaitQuiet(PtySession& s, int quietMs, int timeoutMs) {
+  const double deadline = NowMs() + timeoutMs;
+  double quietUntil = NowMs() + quietMs;
+  while (NowMs() < deadline && NowMs() < quietUntil) {
+    if (s.ReadOutput(std::max(1, static_cast<int>(quietUntil - NowMs()))))
+      quietUntil = NowMs() + quietMs;
+  }
+}
+
 // Reads output until the screen is no longer `before`, then until it is quiet.
 bool WaitChangeThenQuiet(PtySession& s, const ScreenCells& before, int quietMs = 150) {
   const double deadline = NowMs() + 10000;
   while (NowMs() < deadline) {
-    s.WaitQuiet(20, 200);
+    WaitQuiet(s, 20, 200);
     if (!SameScreen(CaptureScreen(s), before)) {
-      s.WaitQuiet(quietMs, 30000);
+      WaitQuiet(s, quietMs, 30000);
       return true;
     }
   }
@@ -67,7 +80,7 @@ bool WaitChangeThenQuiet(PtySession& s, const ScreenCells& before, int quietMs =
 
 bool MainMenuUp(PtySession& s) {
   if (!s.WaitForText(kTitle, 15000)) return false;
-  s.WaitQuiet(300, 10000);
+  WaitQuiet(s, 300, 10000);
   return true;
 }
 
@@ -108,7 +121,7 @@ std::optional<double> TimeToFrame(const PtyOptions& options, const ScreenCells& 
     if (!s.ReadOutput(20)) continue;
     if (SameScreen(CaptureScreen(s), frame)) {
       const double elapsed = NowMs() - start;
-      s.WaitQuiet(100, 2000);
+      WaitQuiet(s, 100, 2000);
       if (privateKb) *privateKb = PrivateKb(s.Pid());
       return elapsed;
     }
@@ -140,11 +153,12 @@ std::string MakeText(const TempDir& dir, const std::string& name, int mb) {
 std::optional<long> WriteCalls(const std::vector<std::string>& command, bool waitsForKey,
                                const TempDir& dir) {
   const std::string stats = dir.Path("strace.txt");
-  PtyOptions options{"/usr/bin/strace", {"-c", "-e", "trace=write,writev", "-o", stats}, dir.Path()};
+  PtyOptions options{
+      "/usr/bin/strace", {"-c", "-e", "trace=write,writev", "-o", stats}, dir.Path()};
   options.args.insert(options.args.end(), command.begin(), command.end());
   PtySession s(options);
   if (waitsForKey) {
-    s.WaitQuiet(500, 120000);
+    WaitQuiet(s, 500, 120000);
     s.SendKeys("\r");
   }
   if (!s.WaitExit(120000)) return std::nullopt;
@@ -211,13 +225,15 @@ int main() {
 
     s.SendKeys("\x16");  // Ctrl-V: the version notice, waiting for Enter
     if (s.WaitForText("Press ENTER", 5000)) {
-      s.WaitQuiet(200, 5000);
+      WaitQuiet(s, 200, 5000);
       noticeCpu.push_back(CpuPercent(s, 1000));
     }
   }
-  down.note = "the fewest bytes counted with the terminal's own capabilities (terminfo); with SGR "
-              "sequences combined by hand they are " + Number(Median(combinedBound)) + " B (" +
-              Number(Median(down.ours) / Median(combinedBound)) + "x)";
+  down.note =
+      "the fewest bytes counted with the terminal's own capabilities (terminfo); with SGR "
+      "sequences combined by hand they are " +
+      Number(Median(combinedBound)) + " B (" + Number(Median(down.ours) / Median(combinedBound)) +
+      "x)";
   PrintFigure(down);
   burst.note = "at 1.6 KB/s the queued keys take " + Number(Median(burst.ours) / 1600) +
                " s to paint, one Down " + Number(Median(burst.reference) / 1600) + " s";
@@ -227,9 +243,9 @@ int main() {
   const TempDir scratch("bench-");
   const std::string framePath = scratch.Path("frame.txt");
   WriteFrame(frame, framePath);
-  Figure first = MakeFigure(
-      "first full main menu after exec (NOINIT), against a bare ncursesw program", "ms", 1.5,
-      "<= 1.5x");
+  Figure first =
+      MakeFigure("first full main menu after exec (NOINIT), against a bare ncursesw program", "ms",
+                 1.5, "<= 1.5x");
   Figure memory = MakeFigure("private memory at the main menu, against the bare ncursesw program",
                              "KB", 0, "reported");
   PtyOptions bare{BARE_FRAME_BIN, {framePath}, scratch.Path()};
@@ -259,19 +275,20 @@ int main() {
     }
     PtySession v({VIEWTEXT_BIN, {"SHORT.TXT"}, scratch.Path()});
     if (v.WaitForText("A short text.", 5000)) {
-      v.WaitQuiet(100, 2000);
+      WaitQuiet(v, 100, 2000);
       viewtextCpu.push_back(CpuPercent(v, 1000));
     }
     v.SendKeys("\r");
     v.WaitExit(5000);
   }
-  std::printf("| CPU while waiting: menu %s%%, notice %s%%, banner pause %s%%, viewtext's key %s%% "
-              "(medians) | | | | 0%% %s |\n",
-              Number(Median(menuCpu)).c_str(), Number(Median(noticeCpu)).c_str(),
-              Number(Median(bannerCpu)).c_str(), Number(Median(viewtextCpu)).c_str(),
-              Median(menuCpu) + Median(noticeCpu) + Median(bannerCpu) + Median(viewtextCpu) == 0
-                  ? "(met)"
-                  : "(MISSED)");
+  std::printf(
+      "| CPU while waiting: menu %s%%, notice %s%%, banner pause %s%%, viewtext's key %s%% "
+      "(medians) | | | | 0%% %s |\n",
+      Number(Median(menuCpu)).c_str(), Number(Median(noticeCpu)).c_str(),
+      Number(Median(bannerCpu)).c_str(), Number(Median(viewtextCpu)).c_str(),
+      Median(menuCpu) + Median(noticeCpu) + Median(bannerCpu) + Median(viewtextCpu) == 0
+          ? "(met)"
+          : "(MISSED)");
 
   // viewtext against tr -d '\r': to /dev/null, and write calls to a terminal.
   const int bigMb = 200;

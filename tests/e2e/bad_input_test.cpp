@@ -78,7 +78,7 @@ struct Row {
   // group typed once the text after it shows.
   std::function<void(const TempDir& medium, const TempDir& work)> atMenu = nullptr;
   std::vector<std::pair<std::string, const char*>> keys = {};
-  bool unprivileged = false;  // run as an ordinary user, for whom mode 000 means unreadable
+  bool unprivileged = false;    // run as an ordinary user, for whom mode 000 means unreadable
   bool smallFileLimit = false;  // no file may grow past 20 bytes: the disk is "full"
   bool workGone = false;        // the work folder was taken away and must stay away
 };
@@ -86,8 +86,8 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 // Esc on the main menu, then Y to the exit question: leave and save.
-const std::vector<std::pair<std::string, const char*>> kLeaveAndSave = {
-    {"\x1b", "(Y or N)"}, {"y", nullptr}};
+const std::vector<std::pair<std::string, const char*>> kLeaveAndSave = {{"\x1b", "(Y or N)"},
+                                                                        {"y", nullptr}};
 
 class BadInputTest : public DemoMediumTest, public ::testing::WithParamInterface<Row> {};
 
@@ -144,9 +144,7 @@ TEST_P(BadInputTest, ShowsItsMessageAndChangesNoFile) {
   }
 }
 
-const std::string kCfg = [] {
-  return ReadHostFile((DemoMedium() / "SETUP.CFG").string());
-}();
+const std::string kCfg = [] { return ReadHostFile((DemoMedium() / "SETUP.CFG").string()); }();
 
 // A MIDI table of 60 entries: more than a table holds.
 std::string OverfullMidiTable() {
@@ -173,7 +171,8 @@ const Row kRows[] = {
     {"OverCapacityDriverTableKeepsWhatFits",
      [](const TempDir& medium, const TempDir&) { medium.Write("SETUP.CFG", OverfullMidiTable()); },
      // The music menu ends with the last entry that fits; End goes there.
-     "FM synthesizer number 49", nullptr,
+     "FM synthesizer number 49",
+     nullptr,
      {{"\x1bOB\x1bOB\x1bOB\x1bOB\r", "FM synthesizer number 1"}, {"\x1bOF", nullptr}}},
     {"OverCapacityPrinterList",
      [](const TempDir&, const TempDir& work) {
@@ -207,11 +206,13 @@ const Row kRows[] = {
      "Printer setup disabled - missing PRINTER.LST file."},
     {"UnreadablePrinterList",
      [](const TempDir&, const TempDir& work) { chmod(work.Path("PRINTER.LST").c_str(), 0); },
-     "Printer setup disabled - missing PRINTER.LST file.", nullptr, {}, true},
+     "Printer setup disabled - missing PRINTER.LST file.",
+     nullptr,
+     {},
+     true},
     {"FullDiskKeepsThePreviousFiles", [](const TempDir&, const TempDir&) {},
      "ERROR: Couldn't write configuration file.", nullptr, kLeaveAndSave, false, true},
-    {"DriveFolderGoneAtSave", [](const TempDir&, const TempDir&) {},
-     "Drive C: not ready.",
+    {"DriveFolderGoneAtSave", [](const TempDir&, const TempDir&) {}, "Drive C: not ready.",
      [](const TempDir&, const TempDir& work) {
        work.Clear();
        fs::remove(work.Path());

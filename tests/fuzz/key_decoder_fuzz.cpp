@@ -17,9 +17,9 @@ const char* XtermLookup(const char* name) {
     const char* name;
     const char* bytes;
   } kEntries[] = {
-      {"kcuu1", "\x1bOA"}, {"kcud1", "\x1bOB"}, {"kcub1", "\x1bOD"}, {"kcuf1", "\x1bOC"},
-      {"khome", "\x1bOH"}, {"kend", "\x1bOF"},  {"kpp", "\x1b[5~"},  {"knp", "\x1b[6~"},
-      {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kbs", "\x7f"},    {"kf1", "\x1bOP"},
+      {"kcuu1", "\x1bOA"},  {"kcud1", "\x1bOB"},  {"kcub1", "\x1bOD"}, {"kcuf1", "\x1bOC"},
+      {"khome", "\x1bOH"},  {"kend", "\x1bOF"},   {"kpp", "\x1b[5~"},  {"knp", "\x1b[6~"},
+      {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kbs", "\x7f"},     {"kf1", "\x1bOP"},
       {"kf10", "\x1b[21~"}, {"kmous", "\x1b[M"},
   };
   for (const auto& e : kEntries)
