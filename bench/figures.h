@@ -65,6 +65,10 @@ inline void PrintHeader() {
 }
 
 inline void PrintFigure(const Figure& f) {
+  if (f.ours.empty() || f.reference.empty()) {
+    std::printf("| %s | not measured | | | %s |\n", f.name.c_str(), f.goalText.c_str());
+    return;
+  }
   const auto ratios = Ratios(f);
   const double median = Median(ratios);
   std::string mark;
