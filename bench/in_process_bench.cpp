@@ -69,14 +69,16 @@ struct CopyFixture {
     for (int i = 0; i < 256; ++i)
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
-    // One copy before any is timed: the first after the source was written
-    // runs many times slower, for the file system's sake, whoever copies.
-    std::filesystem::copy_file(dir.Path("SOURCE.BIN"), dir.Path("COPY.BIN"));
-    std::filesystem::remove(dir.Path("COPY.BIN"));
-    sync();
     ResetDrives();
     MountDrive(2, DriveKind::HardDisk, dir.Path());
     SetCurrentDrive(2);
+    // One copy of each kind before any is timed: the first buffered copy in
+    // a process runs many times slower than the ones after it.
+    CopyFile("C:\\SOURCE.BIN", "C:\\COPY.BIN");
+    std::filesystem::remove(dir.Path("COPY.BIN"));
+    std::filesystem::copy_file(dir.Path("SOURCE.BIN"), dir.Path("COPY.BIN"));
+    std::filesystem::remove(dir.Path("COPY.BIN"));
+    sync();
   }
 };
 
