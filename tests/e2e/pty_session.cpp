@@ -199,6 +199,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 }
 
 void PtySession::Feed(const char* bytes, size_t length) {
+  bytesReceived_ += length;
   vterm_input_write(vt_, bytes, length);
 }
 

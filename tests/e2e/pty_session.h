@@ -91,6 +91,9 @@ class PtySession {
   // Whether the program has mouse reporting on.
   bool MouseReporting() const { return mouseMode_ != 0; }
 
+  // Every byte the program has written to the terminal so far.
+  size_t BytesReceived() const { return bytesReceived_; }
+
   // Waits until the program has read everything typed so far (the
   // terminal's input queue is empty); false on timeout.
   bool WaitInputTaken(int timeoutMs = 5000);
@@ -134,6 +137,7 @@ class PtySession {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   int mouseMode_ = 0;
+  size_t bytesReceived_ = 0;
   std::string initialStty_;
   termios initialModes_{};
   std::string home_;

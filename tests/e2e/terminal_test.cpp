@@ -263,6 +263,32 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   EXPECT_TRUE(work_.Exists("SETUP.DAT"));
 }
 
+// Keys typed faster than the screen can follow (key repeat, a slow link) are
+// all used before the screen is painted: only the last frame goes out.
+TEST_F(Terminal, KeysTypedAheadPaintOnlyTheLastFrame) {
+  auto session = Start();
+  WaitForMenu(*session);
+  const auto shows = [&](int entryRow, const char* help) {
+    return WaitUntil(*session, [&] {
+      return session->Cell(entryRow, 4).Attr() == kHighlight &&
+             session->RowText(24).find(help) != std::string::npos;
+    });
+  };
+  const size_t start = session->BytesReceived();
+  session->SendKeys("\x1b[B");
+  ASSERT_TRUE(shows(11, "Select installed memory types")) << session->ScreenText();
+  const size_t oneDown = session->BytesReceived() - start;
+
+  // Nine entries: 199 more Downs end on the third.
+  std::string downs;
+  for (int i = 0; i < 199; ++i) downs += "\x1b[B";
+  const size_t before = session->BytesReceived();
+  session->SendKeys(downs);
+  ASSERT_TRUE(shows(12, "Choose input device")) << session->ScreenText();
+  ASSERT_TRUE(session->WaitInputTaken());
+  EXPECT_LE(session->BytesReceived() - before, 5 * oneDown) << "one Down took " << oneDown;
+}
+
 TEST_F(Terminal, NoMouseLeavesReportingOff) {
   auto session = Start(25, 80, {"--no-mouse", "NOINIT"});
   WaitForMenu(*session);
