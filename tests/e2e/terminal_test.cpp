@@ -299,6 +299,49 @@ TEST_F(Terminal, NoMouseLeavesReportingOff) {
   EXPECT_EQ(session->ScreenText().find("Select Video Mode"), std::string::npos);
 }
 
+// A save that reaches the file-size limit (ulimit -f) is a failed write, not
+// the end of the program: the error is shown and the saved files stay.
+TEST_F(Terminal, ASaveOverTheFileSizeLimitFailsLikeAnyWrite) {
+  {
+    auto first = Start();
+    WaitForMenu(*first);
+    first->SendKeys("\x1b");
+    ASSERT_TRUE(first->WaitForText(kExitQuestion)) << first->ScreenText();
+    first->SendKeys("y");
+    ASSERT_TRUE(first->WaitExit(10000).has_value());
+  }
+  ASSERT_TRUE(work_.Exists("SETUP.DAT"));
+  const std::string setupDat = ReadHostFile(work_.Path("SETUP.DAT"));
+  const std::string configDat = ReadHostFile(work_.Path("CONFIG.DAT"));
+
+  PtyOptions options = SetupOptions({"NOINIT"});
+  std::string command = "ulimit -f 0; exec '" + options.program + "'";
+  for (const std::string& word : options.args) command += " '" + word + "'";
+  options.program = "/bin/sh";
+  options.args = {"-c", command};
+  PtySession session(options);
+  WaitForMenu(session);
+  session.SendKeys("\x1b[B\r");  // Memory Mode: another choice than the saved one
+  ASSERT_TRUE(session.WaitForText(" Select Memory Mode ")) << session.ScreenText();
+  session.SendKeys("\x1b[B\r");
+  ASSERT_TRUE(WaitUntil(session, [&] {
+    return session.RowText(11).find("Use Standard Memory (640K) only") != std::string::npos &&
+           session.RowText(9).find(kMenuTitle) != std::string::npos;
+  })) << session.ScreenText();
+  session.SendKeys("\x1b");
+  ASSERT_TRUE(session.WaitForText(kExitQuestion)) << session.ScreenText();
+  session.SendKeys("y");
+  std::optional<PtyExit> end = session.WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session.ScreenText();
+  EXPECT_FALSE(end->signaled) << strsignal(end->signal);
+  EXPECT_NE(session.ScreenText().find("Couldn't write configuration file."), std::string::npos)
+      << session.ScreenText();
+  EXPECT_EQ(ReadHostFile(work_.Path("SETUP.DAT")), setupDat);
+  EXPECT_EQ(ReadHostFile(work_.Path("CONFIG.DAT")), configDat);
+  EXPECT_FALSE(work_.Exists("CONFIG.$$$"));
+  EXPECT_FALSE(work_.Exists("SETUP.$$$"));
+}
+
 TEST_F(Terminal, ATerminalThatCannotMoveTheCursorIsRefusedBeforeAnythingIsDrawn) {
   PtyOptions options = SetupOptions({"NOINIT"});
   options.env = {{"TERM", "dumb"}};
