@@ -33,11 +33,12 @@ bool installed = false;
 
 // The signals that change the terminal's state while the program runs.
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-// Every signal whose default action ends the process. The program never
-// writes to a pipe or socket (the screen is a terminal, the drives are
-// regular files), so SIGPIPE can only come from kill and ends it like the
-// others. SIGXFSZ is not here: it is ignored, so that a write past the
-// file-size limit fails with EFBIG and takes the ordinary error path.
+// Every signal whose default action ends the process, with the real-time
+// signals SIGRTMIN to SIGRTMAX. The program never writes to a pipe or socket
+// (the screen is a terminal, the drives are regular files), so SIGPIPE can
+// only come from kill and ends it like the others. SIGXFSZ is not here: it is
+// ignored, so that a write past the file-size limit fails with EFBIG and
+// takes the ordinary error path.
 constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGABRT,   SIGSEGV,
                                   SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,    SIGUSR1,
                                   SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU,
@@ -57,10 +58,8 @@ void OnEndingSignal(int sig, siginfo_t* info, void* context);
 // While one handler changes the terminal, no other may; SIGCONT must still
 // reach us inside the SIGTSTP handler.
 void BlockOthers(sigset_t* mask) {
-  sigemptyset(mask);
-  for (int s : kJobSignals)
-    if (s != SIGCONT) sigaddset(mask, s);
-  for (int s : kEndingSignals) sigaddset(mask, s);
+  sigfillset(mask);
+  sigdelset(mask, SIGCONT);
 }
 
 void Catch(int sig) {
@@ -193,6 +192,7 @@ void InstallTerminalSignals() {
   sigaltstack(&stack, nullptr);
   signal(SIGXFSZ, SIG_IGN);
   for (int s : kEndingSignals) CatchEnding(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchEnding(s);
   for (int s : kJobSignals)
     if (s != SIGTSTP || !IgnoredAtStart(s)) Catch(s);
   installed = true;
@@ -203,7 +203,7 @@ void RemoveTerminalSignals() {
   struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
-  for (int s : kEndingSignals)
+  for (int s = 1; s < NSIG; ++s)
     if (caught[s]) {
       sigaction(s, &previous[s], nullptr);
       caught[s] = false;

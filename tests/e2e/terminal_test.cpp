@@ -95,7 +95,7 @@ class Terminal : public DemoMediumTest {
 
 TEST_F(Terminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                        SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+                        SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGRTMIN + 2}) {
     SCOPED_TRACE(strsignal(sig));
     auto session = Start();
     WaitForMenu(*session);
