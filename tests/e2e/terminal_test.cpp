@@ -192,7 +192,8 @@ TEST_F(Terminal, EscInTheTooSmallNoticeEndsWithoutSaving) {
 TEST_F(Terminal, EightyByTwentyFourRunsTheWholeProgram) {
   auto session = Start(24, 80, {});
   ASSERT_TRUE(session->WaitForText("Setup Version", 10000)) << session->ScreenText();
-  EXPECT_EQ(session->RowText(0).rfind("Install & Setup Version 1.3", 0), 0u) << session->ScreenText();
+  EXPECT_EQ(session->RowText(0).rfind("Install & Setup Version 1.3", 0), 0u)
+      << session->ScreenText();
   WaitForMenu(*session, 8);
   EXPECT_EQ(session->Cell(8, 2).ch, "\u2554");  // the menu frame, one row up
   EXPECT_EQ(session->Cell(23, 1).Attr(), 0x70);  // the status line on the last row
