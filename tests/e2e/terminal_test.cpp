@@ -223,8 +223,16 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   auto session = Start();
   WaitForMenu(*session);
   ASSERT_TRUE(session->MouseReporting());
-  session->Click(10, 20);  // Graphics Mode
-  ASSERT_TRUE(session->WaitForText(" Select Video Mode ")) << session->ScreenText();
+  // Graphics Mode, with a double click: its second half does not choose the
+  // picker's entry that opens under it.
+  session->Click(10, 20);
+  session->Click(10, 20);
+  ASSERT_TRUE(WaitUntil(*session, [&] {
+    return FindCells(*session, " Select Video Mode ").first >= 0 &&
+           FindCells(*session, "VGA 640x480 256 Color").first >= 0 &&
+           FindCells(*session, "CGA 320x200 4 Color").first >= 0;
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->WaitInputTaken());
 
   const auto [egaRow, egaCol] = FindCells(*session, "EGA 640x350 16 Color");
   const int top = FindCells(*session, "VGA 640x480 256 Color").first;  // the first entry
