@@ -222,15 +222,24 @@ bool PtySession::Pump(int timeoutMs) {
   return any;
 }
 
-bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
+bool PtySession::WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    for (int row = 0; row < rows_; ++row) {
-      if (RowText(row).find(text) != std::string::npos) return true;
-    }
+    if (done(*this)) return true;
     if (MillisLeft(deadline) == 0) return false;
     Pump(std::min(MillisLeft(deadline), 50));
   }
+}
+
+bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
+  return WaitUntil(
+      [text](PtySession& session) {
+        for (int row = 0; row < session.Rows(); ++row) {
+          if (session.RowText(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeoutMs);
 }
 
 void PtySession::WaitQuiet(int quietMs, int timeoutMs) {
@@ -326,15 +335,9 @@ void PtySession::Wheel(bool up, int row, int col) {
   vterm_mouse_button(vt_, up ? 4 : 5, true, VTERM_MOD_NONE);
 }
 
-bool PtySession::WaitInputTaken(int timeoutMs) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    int queued = 0;
-    if (slave_ < 0 || ioctl(slave_, FIONREAD, &queued) != 0) return false;
-    if (queued == 0) return true;
-    if (MillisLeft(deadline) == 0) return false;
-    Pump(std::min(MillisLeft(deadline), 10));
-  }
+bool PtySession::InputTaken() const {
+  int waiting = 0;
+  return slave_ >= 0 && ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 std::string PtySession::Stty() const {

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,7 +68,15 @@ class PtySession {
   // "\x1b[B" cursor down).
   void SendKeys(std::string_view bytes);
 
-  // Reads output until some row contains text or the timeout passes.
+  // Reads output until the screen is in the state done tests for (it is
+  // asked again after every piece of output) or the timeout passes; false
+  // on timeout.
+  bool WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs = 5000);
+  // True when the program has read every byte typed so far (none is left in
+  // the terminal's input queue); a state to wait for before a check that a
+  // key had no effect.
+  bool InputTaken() const;
+  // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
   // Reads output until no new bytes arrived for quietMs (or timeoutMs ran
   // out); for checks of what is not on the screen.
@@ -93,10 +102,6 @@ class PtySession {
 
   // Every byte the program has written to the terminal so far.
   size_t BytesReceived() const { return bytesReceived_; }
-
-  // Waits until the program has read everything typed so far (the
-  // terminal's input queue is empty); false on timeout.
-  bool WaitInputTaken(int timeoutMs = 5000);
 
   // `stty -g` of the terminal before the program started (with recordStty)
   // and now: the settings in the form stty itself compares.

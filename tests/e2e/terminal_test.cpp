@@ -27,11 +27,7 @@ constexpr int kHighlight = 0x4F;  // the current entry on a colour terminal
 
 // Reads the program's output until done() holds; false on timeout.
 bool WaitUntil(PtySession& session, const std::function<bool()>& done, int timeoutMs = 5000) {
-  for (int waited = 0; !done(); waited += 20) {
-    if (waited >= timeoutMs) return false;
-    session.WaitForText("\x01", 20);  // no screen holds it: just reads for 20 ms
-  }
-  return true;
+  return session.WaitUntil([&](PtySession&) { return done(); }, timeoutMs);
 }
 
 std::string Cells(PtySession& session, int row, int col, int count) {
@@ -140,7 +136,7 @@ TEST_F(Terminal, TooSmallShowsHowToLeaveAndDropsWhatIsTyped) {
   EXPECT_TRUE(session->WaitForText("Esc ends setup without saving."));
   // Down, Enter, a letter and Ctrl-V (the version notice): none may act.
   session->SendKeys("\x1b[B\x1b[B\r" "x\x16");
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
 
   session->Resize(25, 80);
   WaitForMenu(*session);
@@ -176,7 +172,7 @@ TEST_F(Terminal, EscInTheTooSmallNoticeEndsWithoutSaving) {
   ASSERT_TRUE(session->WaitForText("Esc ends setup without saving.", 10000))
       << session->ScreenText();
   session->SendKeys("\x1b[A");  // a cursor key is not Esc
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   session->SendKeys("\x1b");
   std::optional<PtyExit> end = session->WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << session->ScreenText();
@@ -232,7 +228,7 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
            FindCells(*session, "VGA 640x480 256 Color").first >= 0 &&
            FindCells(*session, "CGA 320x200 4 Color").first >= 0;
   })) << session->ScreenText();
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
 
   const auto [egaRow, egaCol] = FindCells(*session, "EGA 640x350 16 Color");
   const int top = FindCells(*session, "VGA 640x480 256 Color").first;  // the first entry
@@ -251,7 +247,7 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   const int firstRow = top;
   // A click on the frame does nothing; one on an entry chooses it.
   session->Click(firstRow - 1, egaCol);
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   session->Click(egaRow, egaCol + 3);
   ASSERT_TRUE(WaitUntil(*session, [&] {
     return session->ScreenText().find("Select Video Mode") == std::string::npos &&
@@ -264,7 +260,7 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   const auto [askRow, askCol] = FindCells(*session, kExitQuestion);
   session->Click(askRow, askCol + 5);
   session->Wheel(false, askRow, askCol);
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   session->SendKeys("y");  // the answer the box is still waiting for
   std::optional<PtyExit> end = session->WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << session->ScreenText();
@@ -295,7 +291,7 @@ TEST_F(Terminal, KeysTypedAheadPaintOnlyTheLastFrame) {
   const size_t before = session->BytesReceived();
   session->SendKeys(downs);
   ASSERT_TRUE(shows(12, "Choose input device")) << session->ScreenText();
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   EXPECT_LE(session->BytesReceived() - before, 5 * oneDown) << "one Down took " << oneDown;
 }
 
