@@ -155,8 +155,9 @@ void OnEndingSignal(int sig, siginfo_t* info, void*) {
   LeaveTerminalNow();
   ReleaseStderr();
   const bool sent = info == nullptr || info->si_code <= 0;
-  const bool fault = !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE ||
-                               sig == SIGILL || sig == SIGTRAP || sig == SIGSYS);
+  // (SIGTRAP and SIGSYS are not: the instruction after would run.)
+  const bool fault =
+      !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
   if (fault) {
     sigaction(sig, &previous[sig], nullptr);
     return;
