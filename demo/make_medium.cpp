@@ -1,7 +1,8 @@
 // make-demo-medium DIR: writes the demo distribution medium into DIR (made
-// when missing): SETUP.CFG, PRINTER.LST, the driver files, the preset files
-// and the files the install keys name. The data lives in medium_data.h; this
-// file only lays it out the way DOS and setup expect (CR LF line ends,
+// when missing): SETUP.CFG, PRINTER.LST, the driver files, the preset files,
+// the files the install keys name and the stand-ins of the programs the
+// installed batch files start. The data lives in medium_data.h; this file
+// only lays it out the way DOS and setup expect (CR LF line ends,
 // little-endian words).
 #include <cstdio>
 #include <filesystem>
@@ -73,17 +74,15 @@ Bytes SetupCfg() {
 
   // A comment line may stand between entries; the blank line ends a table.
   PutLine(out, "[DIGITAL]");
-  int line = 0;
   for (const auto& entry : demo::kDigitalTable) {
-    if (line++ == 4) PutLine(out, "; drivers that need no driver file");
+    if (entry.kind == -2) PutLine(out, "; drivers that need no driver file");
     PutLine(out, TableLine(entry, false));
   }
   PutLine(out, "");
 
   PutLine(out, "[MIDI]");
-  line = 0;
   for (const auto& entry : demo::kMidiTable) {
-    if (line++ == 4) PutLine(out, "; an external synthesizer behind an interface card");
+    if (entry.kind == -1) PutLine(out, "; an external synthesizer behind an interface card");
     PutLine(out, TableLine(entry, true));
   }
   PutLine(out, "");
@@ -143,22 +142,28 @@ Bytes PresetFile(int number) {
   return out;
 }
 
-// ---- small DOS programs -----------------------------------------------------
+// ---- program stand-ins ------------------------------------------------------
 
-// A .COM file loads at offset 100h: MOV AH,09h / MOV DX,0108h / INT 21h / RET,
-// then the "$"-terminated message at 108h.
-Bytes ComProgram(const char* message) {
+// A batch file with DOS line ends: what it stands for, the directory it was
+// started in, and the same two lines appended to the log on C:.
+Bytes StandInBatch(const demo::StandIn& standIn) {
+  const std::string log = std::string("C:\\") + demo::kStartLog;
   Bytes out;
-  PutByte(out, 0xB4);
-  PutByte(out, 0x09);
-  PutByte(out, 0xBA);
-  PutWord(out, 0x0108);
-  PutByte(out, 0xCD);
-  PutByte(out, 0x21);
-  PutByte(out, 0xC3);
-  PutText(out, message);
-  PutByte(out, '$');
+  PutLine(out, "@ECHO OFF");
+  PutLine(out, std::string("ECHO ") + standIn.says);
+  PutLine(out, "ECHO Started in:");
+  PutLine(out, "CD");
+  PutLine(out, std::string("ECHO ") + standIn.stem + ">>" + log);
+  PutLine(out, "CD>>" + log);
   return out;
+}
+
+// An AddFiles name (DATA\TIDEPOOL.DAT) as a host path below dir.
+std::filesystem::path HostPath(const std::filesystem::path& dir, std::string name) {
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  return dir / name;
 }
 
 }  // namespace
@@ -175,11 +180,9 @@ int main(int argc, char** argv) {
   for (int preset : demo::kPresets) {
     ok = WriteFile(dir / ("PRESET" + std::to_string(preset) + ".DEF"), PresetFile(preset)) && ok;
   }
-  ok = WriteFile(dir / "README.TXT", demo::kReadmeText) && ok;
-  ok = WriteFile(dir / "ORDER.TXT", demo::kOrderText) && ok;
-  ok = WriteFile(dir / "TIDEPOOL.DAT", demo::kDataText) && ok;
-  for (const auto& program : demo::kPrograms) {
-    ok = WriteFile(dir / program.fileName, ComProgram(program.message)) && ok;
+  for (const auto& file : demo::kAddedFiles) ok = WriteFile(HostPath(dir, file.name), file.text) && ok;
+  for (const auto& standIn : demo::kStandIns) {
+    ok = WriteFile(dir / (std::string(standIn.stem) + ".BAT"), StandInBatch(standIn)) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // What the demo medium holds: an invented product, "Tidepool Explorer", with
 // its SETUP section, its sound and music driver tables, a MIDI card list, the
-// printers of PRINTER.LST and the extra files the install keys name.
+// printers of PRINTER.LST, the extra files the install keys name and
+// stand-ins for the programs the installed batch files start.
 // make_medium.cpp writes the medium from these tables; the end-to-end tests
 // read them to know what to expect.
 #pragma once
@@ -35,7 +36,7 @@ constexpr CfgKey kSetupKeys[] = {
     {"VolumeNames", "TIDEPOOL"},
     {"DiskSpace", "400"},
     {"Hooks", "TPSOUND,TPMUSIC"},
-    {"AddFiles", "README.TXT,ORDER.TXT"},
+    {"AddFiles", "README.TXT,ORDER.TXT,DATA\\TIDEPOOL.DAT"},
     {"AddBatchs", "TIDEPOOL,TPTOUR"},
 };
 
@@ -126,6 +127,8 @@ constexpr TableEntry kDigitalTable[] = {
     {"DSND16.DRV", 2, "16-bit Stereo Sound Card", 0},
     {"DWAVE.DRV", 3, "Wavetable Sound Card", 0},
     {"DDAC.DRV", -1, "Parallel Port DAC", 0},
+    // Its driver file is not on the medium: choosing it shows the reinstall notice.
+    {"DSTUDIO.DRV", 4, "Studio Sound Card (driver missing from the demo)", 0},
     {"DSPEAKER", -2, "Standard PC Internal Speaker", 0},
     {"DNONE", -3, "No Sound", 0},
 };
@@ -137,7 +140,7 @@ constexpr TableEntry kMidiTable[] = {
     {"MWAVETBL.DRV", 3, "Wavetable Synthesizer Card", 20},
     {"MIDICARDS", -1, "External synthesizer on a MIDI interface card", 41},
     {"MSPEAKER", -2, "Standard PC Internal Speaker", 0},
-    {"MNONE", -3, "No Music", 0},
+    {"MNONE", -3, "No Sound", 0},
 };
 
 constexpr const char* kMidiCardSection = "MIDICARDS";
@@ -196,15 +199,36 @@ constexpr const char* kOrderText =
 constexpr const char* kDataText =
     "TIDEPOOL 1.0 data file: species, pools and tide tables.\r\n";
 
-// The two programs AddBatchs starts: tiny DOS programs that print a line.
-struct DosProgram {
-  const char* fileName;
-  const char* message;  // shown by DOS function 09h, so it must not hold "$"
+// The files AddFiles names, as it names them: one lies in a subdirectory,
+// which the install flow makes below the destination.
+struct MediumFile {
+  const char* name;
+  const char* text;
 };
 
-constexpr DosProgram kPrograms[] = {
-    {"TIDEPOOL.COM", "Tidepool Explorer (demo medium): nothing more to see here.\r\n"},
-    {"TPTOUR.COM", "Tidepool Explorer guided tour (demo medium).\r\n"},
+constexpr MediumFile kAddedFiles[] = {
+    {"README.TXT", kReadmeText},
+    {"ORDER.TXT", kOrderText},
+    {"DATA\\TIDEPOOL.DAT", kDataText},
 };
+
+// Stand-ins for the programs the installed batch files start from the
+// medium: SETUP (setup itself runs on the host) and the two AddBatchs
+// programs. Each is a DOS batch file that says what it stands for, shows the
+// directory it was started in and appends its name and that directory to
+// C:\STARTED.LOG, so what an installed batch file did can be looked at later.
+struct StandIn {
+  const char* stem;  // the batch file is stem.BAT
+  const char* says;  // echoed by DOS: no <, > or |
+};
+
+constexpr StandIn kStandIns[] = {
+    {"SETUP", "Stand-in for setup on the demo medium (setup itself runs on the host)."},
+    {"TIDEPOOL", "Tidepool Explorer (demo medium stand-in)."},
+    {"TPTOUR", "Tidepool Explorer guided tour (demo medium stand-in)."},
+};
+
+// Where the stand-ins log: the root of drive C:.
+constexpr const char* kStartLog = "STARTED.LOG";
 
 }  // namespace demo

@@ -14,3 +14,8 @@ bool BeginsWithFolded(const char* text, const char* word);
 // up to the first other character, wrapping as 16-bit arithmetic does; a text
 // without digits gives 0.
 int16_t DecimalValue(const char* text);
+
+// strtol on a 32-bit long: blanks and tabs skipped, an optional sign, then
+// digits up to the first other character; a value beyond the 32-bit range
+// stops at INT32_MAX or INT32_MIN, as strtol does. No digits give 0.
+int32_t LongDecimalValue(const char* text);

@@ -3,14 +3,16 @@
 int16_t ActiveDeviceKind = 0;
 int16_t PickerGoOn = 0;
 int16_t ExitRequested = 0;
-char WorkDir[64] = {};
-char ProgramDir[64] = {};
+char WorkDir[kDirTextSize] = {};
+char ProgramDir[kDirTextSize] = {};
 int16_t DigitalDriverIndex = 0;
 int16_t MusicDriverIndex = 0;
 int16_t PrevDigitalDriverIndex = 0;
 int16_t PrevMusicDriverIndex = 0;
 int16_t MidiCardIndex = 0;
 int16_t PrevMidiCardIndex = 0;
+int16_t CardListMode = 0;
+int16_t RetryPath = 0;
 
 int InDeviceMenuMode() { return (ActiveDeviceKind == 4 || ActiveDeviceKind == 5) ? 1 : 0; }
 
@@ -23,4 +25,5 @@ void ResetDeviceState() {
   DigitalDriverIndex = MusicDriverIndex = 0;
   PrevDigitalDriverIndex = PrevMusicDriverIndex = 0;
   MidiCardIndex = PrevMidiCardIndex = 0;
+  CardListMode = RetryPath = 0;
 }

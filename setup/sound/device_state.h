@@ -12,10 +12,14 @@ extern int16_t ActiveDeviceKind;
 extern int16_t PickerGoOn;
 // Set by Esc in a driver notice: the picker saves and leaves the program.
 extern int16_t ExitRequested;
+// Room for every directory text the drive layer gives back: drive, colon,
+// backslash, up to 63 characters of path and the NUL (GetCurrentDir).
+constexpr int kDirTextSize = 67;
 // Drive and directory current when the picker started (e.g. "C:\GAME").
-extern char WorkDir[64];
-// Directory of the running setup program, without the last backslash.
-extern char ProgramDir[64];
+extern char WorkDir[kDirTextSize];
+// Directory of the running setup program, without the last backslash ("D:\"
+// for a drive's root); empty when the program's path names none that fits.
+extern char ProgramDir[kDirTextSize];
 // Table entry whose driver was installed last, and the copies the other
 // drivers flow takes.
 extern int16_t DigitalDriverIndex;
@@ -26,6 +30,10 @@ extern int16_t PrevMusicDriverIndex;
 // picker began.
 extern int16_t MidiCardIndex;
 extern int16_t PrevMidiCardIndex;
+// 1 while a MIDI interface card list is read and its menu and prompts run.
+extern int16_t CardListMode;
+// Set when the user asks to enter a driver path again after an invalid drive.
+extern int16_t RetryPath;
 
 // 1 while a sound or music picker (or table read) is active, else 0.
 int InDeviceMenuMode();

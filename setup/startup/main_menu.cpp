@@ -3,7 +3,9 @@
 #include "setup/files/program_state.h"
 #include "setup/hardware/printers.h"
 #include "setup/hardware/video_memory_input.h"
+#include "setup/install/run_install.h"
 #include "setup/sound/device_line.h"
+#include "setup/sound/device_pickers.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
@@ -56,17 +58,10 @@ void RunEntry(int entry) {
     case 1: PickVideoMode(&setupState.graphicsMode, productInfo.videoModes); break;
     case 2: PickMemoryMode(&setupState.memoryMode, productInfo.memoryModes); break;
     case 3: PickInputDevice(&setupState.inputDevice, productInfo.inputDevices); break;
-    case 4:
-    case 5:
-      // The sound and music pickers are not part of the program yet: the
-      // entries come back to the menu with nothing changed.
-      break;
+    case 4: SelectSoundDevice(&setupState.soundDevice, productInfo.digitalDrivers); break;
+    case 5: SelectMusicDevice(&setupState.musicDevice, productInfo.midiDrivers); break;
     case 6: PickPrinter(&setupState.printer, " Select Printer ", 6); break;
     case 7: PickPrinter(&setupState.secondPrinter, " Select Secondary Printer ", 7); break;
-    case 8:
-    case 9:
-      // The install flow is not part of the program yet: nothing happens.
-      break;
     case kExitEntry: ConfirmExit(); break;
     default: break;
   }
@@ -91,6 +86,14 @@ void RewriteLine(int entry, const EntryValues& now) {
   }
 }
 
+// A completed install flow takes the next-to-last entry away; the menu is
+// made again and starts from its first entry.
+ListMenu* MenuAfterInstall(ListMenu* menu) {
+  RemoveMenuEntry(menu, menu->count - 1);
+  FreeListMenu(menu);
+  return CreateMainMenu();
+}
+
 // Choosing a primary printer also sets the secondary one (PRINTER.LST's
 // companion table); its line has to follow, or the menu would show the
 // old secondary printer while the new one is saved.
@@ -106,8 +109,7 @@ void FollowCompanionPrinter(int16_t secondBefore) {
 void MainMenu() {
   ProgramInit(&productInfo, &setupState);
   ListMenu* menu = CreateMainMenu();
-  // With the "Install" switch the install flow runs here once; it is not
-  // part of the program yet.
+  if (FindSwitch("Install")) RunInstall();
   RemoveMenuEntry(menu, menu->count - 1);
   RemoveMenuEntry(menu, 1);
   for (;;) {
@@ -115,6 +117,10 @@ void MainMenu() {
     int entry = MenuKeyLoop(menu, 0);
     CloseListMenu(menu);
     if (entry == 0) entry = kExitEntry;
+    if (entry == 8 || entry == 9) {
+      if (RunInstall()) menu = MenuAfterInstall(menu);
+      continue;
+    }
 
     const EntryValues before = ValuesOf(entry);
     const int16_t secondBefore = setupState.secondPrinter;

@@ -242,6 +242,10 @@ bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
       timeoutMs);
 }
 
+bool PtySession::WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  return WaitUntil([&done](PtySession&) { return done(); }, timeoutMs);
+}
+
 void PtySession::WaitQuiet(int quietMs, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);

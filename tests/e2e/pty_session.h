@@ -78,6 +78,8 @@ class PtySession {
   bool InputTaken() const;
   // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
+  // Reads output until done() holds for the screen or the timeout passes.
+  bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
   // Reads output until no new bytes arrived for quietMs (or timeoutMs ran
   // out); for checks of what is not on the screen.
   void WaitQuiet(int quietMs = 300, int timeoutMs = 5000);

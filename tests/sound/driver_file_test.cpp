@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "setup/sound/device_state.h"
@@ -80,6 +81,28 @@ TEST_F(DriverFileTest, DescriptionOfAMissingFileLeavesTheTextAlone) {
   char out[64] = "previous";
   EXPECT_EQ(ReadDriverDescription(out, "DIGI.DRV"), 4);
   EXPECT_STREQ(out, "previous");
+}
+
+// The description is read with the file opened for update, as the product's
+// loader opens it: that still reads on media that cannot be written.
+TEST_F(DriverFileTest, DescriptionOfADriverThatCannotBeWritten) {
+  TempDir cd{"driver-cd-"};
+  cd.Write("DIGI.DRV", "Sixteen Bit Card\r\n");
+  MountDrive(3, DriveKind::CdRom, cd.Path());
+  TempDir floppy{"driver-floppy-"};
+  floppy.Write("DIGI.DRV", "Eight Bit Card\r\n");
+  MountDrive(0, DriveKind::Floppy, floppy.Path(), true);
+  drive.Write("DIGI.DRV", "Read-only File\r\n");
+  std::filesystem::permissions(drive.Path("DIGI.DRV"), std::filesystem::perms::owner_read);
+
+  char out[64] = "";
+  EXPECT_EQ(ReadDriverDescription(out, "D:\\DIGI.DRV"), 0);
+  EXPECT_STREQ(out, "Sixteen Bit Card");
+  EXPECT_EQ(ReadDriverDescription(out, "A:\\DIGI.DRV"), 0);
+  EXPECT_STREQ(out, "Eight Bit Card");
+  EXPECT_EQ(ReadDriverDescription(out, "C:\\DIGI.DRV"), 0);
+  EXPECT_STREQ(out, "Read-only File");
+  EXPECT_EQ(cd.Read("DIGI.DRV"), "Sixteen Bit Card\r\n");
 }
 
 TEST_F(DriverFileTest, HeaderFieldsComeFromTheirOffsets) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/install/install_state.h"
 #include "setup/startup/main_menu.h"
 #include "setup/startup/program_init.h"
 #include "startup_fixture.h"
@@ -112,6 +113,62 @@ TEST_F(MainMenuTest, APrimaryPrinterBringsItsCompanionIntoLineSeven) {
   EXPECT_EQ(after[6], "Secondary Printer");
   EXPECT_EQ(setupState.printer, 3);
   EXPECT_EQ(setupState.secondPrinter, 0);
+}
+
+// SETUP.CFG with what the install flow needs; a CD-ROM product requires no
+// install key.
+std::string InstallCfg() {
+  return CfgText({"[SETUP]", "ProductName=Demo Quest", "ExeName=DEMO", "DestPath=C:\\DEMO",
+                  "MainMenuItemList=1,1,2,3,6,7,9,9,10", "SetupType=CDROM", "DiskSpace=1"});
+}
+
+TEST_F(MainMenuTest, ACompletedInstallTakesTheNextToLastEntryAway) {
+  ResetInstallState();
+  medium.Write("SETUP.CFG", InstallCfg());
+  keys.Add({Key::Up, Key::Up, Key::Enter,  // entry 9, Install
+            Key::Enter, 'Y', Key::Enter,   // the default, make it, the final window
+            Key::Esc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(keys.seen.size(), 8u);
+  EXPECT_EQ(MenuEntries(keys.seen[2], 9)[7], "Install Demo Quest");
+  EXPECT_EQ(startuptest::Trimmed(RowText(keys.seen[3], 14).substr(6, 66)), "C:\\DEMO");
+  // The menu again without the entry, from its first line.
+  const std::vector<std::string> after = MenuEntries(keys.seen[6], 8);
+  EXPECT_EQ(after[7], "Save the Configuration and Exit");
+  EXPECT_EQ(after[6].rfind("Secondary Printer", 0), 0u);
+  EXPECT_EQ(keys.seen[6][10][4].attr, HighlightAttr);
+  EXPECT_EQ(Choices(productInfo.mainMenuItems), (std::vector<int>{8, 1, 2, 3, 4, 5, 6, 7, 10}));
+  // The selections are saved in the destination.
+  EXPECT_TRUE(work.Exists("DEMO/SETUP.DAT"));
+  EXPECT_TRUE(work.Exists("DEMO/CONFIG.DAT"));
+  EXPECT_FALSE(work.Exists("SETUP.DAT"));
+}
+
+TEST_F(MainMenuTest, AnAbandonedInstallKeepsTheMenuAndTheDirectory) {
+  ResetInstallState();
+  medium.Write("SETUP.CFG", InstallCfg());
+  work.Write("DEMO/DEMO.EXE", "MZ");
+  keys.Add({Key::Up, Key::Up, Key::Enter, Key::Enter, Key::Enter,  // already installed
+            Key::Esc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(keys.seen.size(), 7u);
+  EXPECT_EQ(MenuEntries(keys.seen[5], 9)[7], "Install Demo Quest");
+  EXPECT_EQ(keys.seen[5][17][4].attr, HighlightAttr) << "the highlight stays on Install";
+  EXPECT_TRUE(work.Exists("SETUP.DAT"));
+}
+
+TEST_F(MainMenuTest, TheInstallSwitchRunsTheFlowBeforeTheMenu) {
+  ResetInstallState();
+  SetCommandLine({"D:\\SETUP.EXE", "NOINIT", "install"});
+  medium.Write("SETUP.CFG", InstallCfg());
+  keys.Add({Key::Enter, 'Y', Key::Enter, Key::Esc, 'y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(keys.seen.size(), 5u);
+  EXPECT_EQ(startuptest::Trimmed(RowText(keys.seen[0], 14).substr(6, 66)), "C:\\DEMO");
+  // The flow's result does not change the menu here.
+  EXPECT_EQ(MenuEntries(keys.seen[3], 9)[7], "Install Demo Quest");
+  EXPECT_TRUE(work.Exists("DEMO/SETUP.BAT"));
+  EXPECT_TRUE(work.Exists("DEMO/SETUP.DAT"));
 }
 
 TEST_F(StartupTest, ConfirmExitWarnsAboutAMissingGraphicsMode) {

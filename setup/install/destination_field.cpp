@@ -1,0 +1,94 @@
+#include "setup/install/destination_field.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "setup/install/install_screen.h"
+#include "setup/install/install_state.h"
+#include "setup/platform/keyboard.h"
+#include "setup/ui/prompt_box.h"
+#include "setup/ui/screen.h"
+
+namespace {
+constexpr uint16_t kFieldAttr = 0x3F;
+
+bool Accepted(uint16_t key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
+         key == '\\' || key == ':';
+}
+
+// The exit question of the main menu; staying brings the field back as it was.
+void AskExit() {
+  if (NoticeEscapeRoutine) NoticeEscapeRoutine();
+}
+
+void WriteAt(FieldPosition at, const char* text) {
+  SetCursor(at.column, at.row);
+  PutString(text);
+}
+
+void EraseAt(FieldPosition at, const char* text) {
+  SetCursor(at.column, at.row);
+  EraseString(text);
+}
+}  // namespace
+
+char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position) {
+  // The default is what Enter takes, so it is cut to what the field can hold.
+  char initial[kDestinationFieldMax + 1];
+  std::strncpy(initial, initialText, kDestinationFieldMax);
+  initial[kDestinationFieldMax] = '\0';
+
+  TextAttr = kFieldAttr;
+  EraseAt(position, buffer);
+  TextAttr = HighlightAttr;
+  WriteAt(position, initial);
+  TextAttr = kFieldAttr;
+  HideCursor();
+
+  int n = -1;  // not set while the default is on show
+  bool done = false;
+  while (n < 0 && InstallContinue == 1) {
+    const uint16_t key = GetKey();
+    if (key == Key::Backspace || key == Key::Delete) {
+      EraseAt(position, initial);
+      n = 0;
+    } else if (key == Key::Enter) {
+      std::strcpy(buffer, initial);
+      WriteAt(position, buffer);
+      n = static_cast<int>(std::strlen(buffer));
+      done = true;
+    } else if (key == Key::Esc) {
+      AskExit();
+    } else if (Accepted(key)) {
+      EraseAt(position, initial);
+      SetCursor(position.column, position.row);
+      PutChar(key);
+      buffer[0] = static_cast<char>(key);
+      n = 1;
+    }
+  }
+  while (!done && n >= 0 && InstallContinue == 1) {
+    SetCursor(position.column + n, position.row);
+    const uint16_t key = GetKey();
+    if (key == Key::Backspace) {
+      if (n > 0) {
+        --n;
+        SetCursor(position.column + n, position.row);
+        PutChar(' ');
+      }
+    } else if (key == Key::Esc) {
+      AskExit();
+    } else if (key == Key::Enter) {
+      done = true;
+    } else if (Accepted(key) && n < kDestinationFieldMax) {
+      buffer[n] = static_cast<char>(key);
+      SetCursor(position.column + n, position.row);
+      PutChar(key);
+      ++n;
+    }
+  }
+  buffer[n < 0 ? 0 : n] = '\0';
+  HideCursor();
+  return buffer;
+}

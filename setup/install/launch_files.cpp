@@ -1,0 +1,80 @@
+#include "setup/install/launch_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "setup/files/dos_file.h"
+#include "setup/files/program_state.h"
+#include "setup/install/install_state.h"
+#include "setup/platform/dos_files.h"
+#include "setup/ui/string_list.h"
+
+namespace {
+constexpr int kMaxStem = 8;
+
+// Creates name and writes length bytes of text with one DOS write. A failed
+// or short write (a full disk) or a failed close removes the file again, so
+// no torn file is left behind as if it were written.
+int WriteWholeFile(const char* name, const char* text, uint16_t length) {
+  uint16_t handle = 0;
+  if (!FileCreate(name, &handle)) return 1;
+  uint16_t written = 0;
+  const bool wrote = FileWrite(handle, text, length, &written) && written == length;
+  const bool closed = FileClose(handle);
+  if (wrote && closed) return 0;
+  DosDelete(name);
+  return 1;
+}
+}  // namespace
+
+bool IsPlainDosStem(const char* stem) {
+  const std::size_t length = std::strlen(stem);
+  if (length == 0 || length > kMaxStem) return false;
+  for (const char* p = stem; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c <= ' ' || c >= 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
+  }
+  return true;
+}
+
+int WriteBatchFile(const char* stem) {
+  char name[kInstallValueSize + 8];
+  std::snprintf(name, sizeof name, "%s.BAT", stem);
+  const std::size_t sourceLength = std::strlen(SourceDir);
+  const bool slash = sourceLength > 0 && SourceDir[sourceLength - 1] == '\\';
+  char text[sizeof DestinationPath * 2 + sizeof SourceDir + kInstallValueSize + 32];
+  const int length = std::snprintf(text, sizeof text, "ECHO OFF\r\nCLS\r\n%c:\r\ncd %s\r\n%s%s%s",
+                                   DestinationPath[0], DestinationPath, SourceDir,
+                                   slash ? "" : "\\", stem);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return 1;
+  return WriteWholeFile(name, text, static_cast<uint16_t>(length));
+}
+
+int WriteLocationFile(const char* stem) {
+  char name[kInstallValueSize + 8];
+  std::snprintf(name, sizeof name, "%s.LOC", stem);
+  char text[sizeof SourceDir + 1];
+  std::snprintf(text, sizeof text, "%s\\", SourceDir);
+  const std::size_t length = std::min<std::size_t>(std::strlen(text), 3);
+  return WriteWholeFile(name, text, static_cast<uint16_t>(length));
+}
+
+void WriteLaunchFiles() {
+  WriteLocationFile(exeName);
+  int result = WriteBatchFile("SETUP");
+  const char* stems = installKeys.addBatchs;
+  const int count = stems ? StringListCount(stems) : 0;
+  for (int i = 1; i <= count && result == 0; ++i) {
+    const char* stem = StringListItem(stems, i);
+    // A stem with a path or an extension would write the batch file
+    // somewhere else, or under a name the user cannot type to start it.
+    if (!IsPlainDosStem(stem)) {
+      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: not a DOS file name of 1 to 8 characters\n",
+                   stem);
+      continue;
+    }
+    result = WriteBatchFile(stem);
+  }
+  if (result != 0) ReportInstallError("Error:  Couldn't write batch file to destination drive.");
+}

@@ -1,0 +1,96 @@
+#include "setup/install/run_install.h"
+
+#include <cstdio>
+
+#include "setup/files/program_state.h"
+#include "setup/install/add_files.h"
+#include "setup/install/check_destination.h"
+#include "setup/install/destination_field.h"
+#include "setup/install/install_keys.h"
+#include "setup/install/install_screen.h"
+#include "setup/install/install_state.h"
+#include "setup/install/launch_files.h"
+#include "setup/install/source_dir.h"
+#include "setup/platform/dos_drives.h"
+#include "setup/platform/keyboard.h"
+#include "setup/platform/terminate.h"
+#include "setup/ui/dos_services.h"
+#include "setup/ui/screen.h"
+
+namespace {
+constexpr FieldPosition kFieldPosition = {14, 6};
+constexpr int kPromptRow = 13;
+constexpr int kPromptColumn = 6;
+}  // namespace
+
+void AskDestination() {
+  static const char kNotice[] =
+      "Orbilex requires the use of a hard disk to store "
+      "temporary files and user configuration files.";
+  TextRect window = kInstallWindow;
+  for (;;) {
+    InstallContinue = 1;
+    OpenWindow(&window);
+    TextRect noticeRect = {10, 6, 15, 72};
+    WrapText(&noticeRect, kNotice);
+    SetCursor(kPromptColumn, kPromptRow);
+    PutString("Please enter the Destination Drive and Path below: ");
+    if (DiskSpaceOk == 1) {
+      EditDestinationField(DestinationPath, destPath, kFieldPosition);
+    } else {
+      InstallContinue = 0;
+    }
+    if (InstallContinue == 0) break;
+    // A refusal that ends the flow clears InstallContinue; any other one
+    // asks again.
+    if (CheckDestination(DestinationPath) == 1 || InstallContinue == 0) break;
+  }
+  CloseWindow(&window);
+}
+
+void ShowInstalledMessage() {
+  char text[2 * kInstallValueSize + 256];
+  std::snprintf(text, sizeof text,
+                "\"%s\" has been installed.  To run it, exit to DOS and then type \"%s\" from "
+                "within the specified directory.  Do NOT run from the CD-ROM drive.  "
+                "Press ENTER to continue...",
+                productName, exeName);
+  TextRect window = kInstallWindow;
+  OpenWindow(&window);
+  TextRect textRect = {10, 10, 14, 67};
+  WrapText(&textRect, text);
+  HideCursor();
+  while (PollKey() != Key::Enter) {
+  }
+  CloseWindow(&window);
+}
+
+int16_t RunInstall() {
+  char startDir[kDosCurrentDirMax + 8];
+  GetCurrentDir(startDir);
+  PrepareInstall();
+  if (!SetSourceDir() && InstallContinue == 1) {
+    ReportInstallError("ERROR:  The program's directory path is too long.");
+  }
+  if (InstallContinue == 1) AskDestination();
+  if (InstallContinue == 1) {
+    // The added files are copied even when a batch file failed; the flow
+    // ends after them then.
+    WriteLaunchFiles();
+    CopyAddFiles(SourceDir, DestinationPath);
+  }
+  if (InstallContinue == 1) ShowInstalledMessage();
+
+  int16_t result = 1;
+  if (InstallContinue == 0) {
+    ChangeDir(startDir);
+    result = 0;
+  } else {
+    InstallContinue = 0;
+  }
+  if (DiskSpaceOk == 0) {
+    ReleaseInstallStorage();
+    FatalExit(nullptr);  // saves the configuration, here in the start directory
+  }
+  return result;
+}

@@ -1,0 +1,204 @@
+#include "setup/sound/device_pickers.h"
+
+#include <cstring>
+
+#include "setup/files/program_state.h"
+#include "setup/install/copy_file.h"
+#include "setup/platform/command_line.h"
+#include "setup/platform/dos_files.h"
+#include "setup/platform/heap.h"
+#include "setup/platform/terminate.h"
+#include "setup/sound/device_menu.h"
+#include "setup/sound/device_state.h"
+#include "setup/sound/driver_file.h"
+#include "setup/sound/driver_install.h"
+#include "setup/sound/driver_path.h"
+#include "setup/sound/driver_table.h"
+#include "setup/sound/midi_card.h"
+#include "setup/sound/port_menus.h"
+#include "setup/sound/preset.h"
+#include "setup/ui/dos_services.h"
+#include "setup/ui/list_menu.h"
+#include "setup/ui/prompt_box.h"
+
+namespace {
+
+constexpr int kMenuTop = 9;
+constexpr int16_t kMidiCard = -1;
+constexpr int16_t kNoDriver = -2;
+constexpr int16_t kNoSound = -3;
+
+// What tells the two pickers apart.
+struct Picker {
+  int16_t kind;  // ActiveDeviceKind: 4 sound, 5 music
+  const char* driver;
+  const char* old;
+  const char* title;
+  const char* status;
+  const char* otherWhat;
+  const char* missingTable;
+  int16_t* port;  // setupState's port, IRQ and DMA words
+  int16_t* irq;
+  int16_t* dma;
+};
+
+struct Values {
+  int16_t port, irq, dma;
+};
+
+Values ValuesOf(const Picker& p) { return {*p.port, *p.irq, *p.dma}; }
+
+void Store(const Picker& p, const Values& v) {
+  *p.port = v.port;
+  *p.irq = v.irq;
+  *p.dma = v.dma;
+}
+
+void PickerStart(int16_t kind, const DriverTable* table) {
+  PickerGoOn = 1;
+  ExitRequested = 0;
+  if (GetCurrentDir(WorkDir) != kDosOk) WorkDir[0] = '\0';
+  SetProgramDir();
+  RegisterDeviceMenuHooks();
+  ActiveDriverTable = table;
+  ActiveDeviceKind = kind;
+}
+
+void PickerEnd() {
+  FreePortLists();
+  ChangeDir(WorkDir);
+  ActiveDriverTable = nullptr;
+  ActiveDeviceKind = 0;
+}
+
+int16_t ChooseDevice(const Picker& p, const DriverTable* table) {
+  ListMenu* menu =
+      CreateDeviceMenu(p.title, kMenuTop, table->descriptions, table->listCount, p.status);
+  PreselectDeviceItem(menu);
+  const int choice = RunListMenu(menu, 0);
+  FreeListMenu(menu);
+  return static_cast<int16_t>(choice);
+}
+
+// The installed driver's ports, IRQ and DMA channel, stored when not cancelled.
+void PickDriverValues(const Picker& p) {
+  PortRange ranges[3] = {};
+  uint16_t irqMask = 0;
+  uint16_t dmaMask = 0;
+  int16_t defaultPort = 0;
+  int16_t defaultIrq = 0;
+  int16_t defaultDma = 0;
+  ReadDriverHeader(ranges, &irqMask, &dmaMask, nullptr, &defaultPort, &defaultIrq, &defaultDma,
+                   p.driver);
+  int16_t copy[3] = {*p.port, *p.irq, *p.dma};
+  PickPortIrqDma(ranges, irqMask, dmaMask, copy, defaultDma, defaultIrq, defaultPort);
+  if (PickerGoOn == 1) Store(p, Values{copy[0], copy[1], copy[2]});
+}
+
+int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
+  if (table == nullptr) {
+    ShowNotice(p.missingTable, "Press ENTER to continue...", 0x4F);
+    return 0;
+  }
+  PickerStart(p.kind, table);
+  const bool music = p.kind == 5;
+  const int16_t previous = *selection;
+  const Values remembered = ValuesOf(p);
+  // A .OLD copy lives only while a picker runs: one left behind by an
+  // interrupted run must not come back over the driver.
+  DosDelete(p.old);
+  if (previous > 0) CopyFile(p.driver, p.old);
+
+  const int16_t choice = ChooseDevice(p, table);
+  bool noDriver = false;
+  bool noSound = false;
+  if (choice != 0) {
+    const int16_t kind = choice <= table->entryCount ? table->kindCodes[choice] : 0;
+    int result;
+    if (choice == table->kindCodes[0]) {
+      result = SelectOtherDriver(p.otherWhat);
+    } else if (music && kind == kMidiCard) {
+      result = SelectMidiCard(table, choice);
+    } else if (kind == kNoDriver) {
+      noDriver = true;
+      result = 0;
+    } else if (kind == kNoSound) {
+      noSound = true;
+      result = -1;
+    } else {
+      result = InstallTableDriver(table, p.driver, choice);
+    }
+    *selection = static_cast<int16_t>(result);
+    if (result != 0 && PickerGoOn == 1 && !noDriver && !noSound) {
+      PickDriverValues(p);
+      if (music) {
+        const int16_t preset = table->presetNumbers[choice];
+        if (preset != 0 && PickerGoOn == 1) ApplyPreset(preset);
+        if (PickerGoOn == 1) *selection = preset;
+      }
+    }
+  }
+
+  if ((choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !noDriver && !noSound) {
+    *selection = previous;
+    if (previous > 0) {
+      CopyFile(p.old, p.driver);
+      Store(p, remembered);
+    }
+  }
+  DosDelete(p.old);
+  if (ExitRequested == 1) {
+    PickerEnd();
+    FatalExit(nullptr);  // saves the configuration and leaves
+  }
+  if (noDriver || noSound) {
+    DosDelete(p.driver);
+    Store(p, Values{0, 0, 0});
+  }
+  PickerEnd();
+  return 0;
+}
+
+}  // namespace
+
+void SetProgramDir() {
+  ProgramDir[0] = '\0';
+  const char* program = DosArg(0);
+  if (program == nullptr) return;
+  const char* slash = std::strrchr(program, '\\');
+  if (slash == nullptr) return;
+  std::size_t length = static_cast<std::size_t>(slash - program);
+  // "D:" alone would name D:'s current directory, not its root.
+  if (length == 2 && program[1] == ':') length = 3;
+  if (length + 1 > sizeof ProgramDir) return;
+  std::memcpy(ProgramDir, program, length);
+  ProgramDir[length] = '\0';
+}
+
+int SelectSoundDevice(int16_t* selection, const DriverTable* table) {
+  const Picker sound = {4,
+                        "DIGI.DRV",
+                        "DIGI.OLD",
+                        " Select Sound (Digital) Device ",
+                        "Select the sound (digital) device",
+                        "the digital drivers",
+                        "Sound setup disabled - no DIGITAL section in SETUP.CFG.",
+                        &setupState.soundPort,
+                        &setupState.soundIrq,
+                        &setupState.soundDma};
+  return RunPicker(sound, selection, table);
+}
+
+int SelectMusicDevice(int16_t* selection, const DriverTable* table) {
+  const Picker music = {5,
+                        "MIDI.DRV",
+                        "MIDI.OLD",
+                        " Select Music (MIDI) Device ",
+                        "Select the music (MIDI) device",
+                        "the MIDI drivers",
+                        "Music setup disabled - no MIDI section in SETUP.CFG.",
+                        &setupState.musicPort,
+                        &setupState.musicIrq,
+                        &setupState.musicDma};
+  return RunPicker(music, selection, table);
+}

@@ -1,0 +1,128 @@
+#include "setup/sound/driver_path.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "setup/platform/dos_files.h"
+#include "setup/platform/keyboard.h"
+#include "setup/sound/device_state.h"
+#include "setup/sound/driver_notice.h"
+#include "setup/ui/dos_services.h"
+#include "setup/ui/screen.h"
+
+namespace {
+
+constexpr TextRect kNoticeWindow = {9, 3, 12, 75};
+constexpr TextRect kNoticeText = {10, 8, 11, 71};
+constexpr int kPromptRow = 10;
+constexpr int kFieldRow = 11;
+constexpr int kScreenColumns = 80;
+
+bool Accepted(uint16_t key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
+         key == '\\' || key == ':';
+}
+
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void EditPathField(int column, int row, char* buffer, int size) {
+  SetCursor(column, row);
+  PutString(buffer);
+  int length = static_cast<int>(std::strlen(buffer));
+  for (;;) {
+    const uint16_t key = GetKey();
+    if (key == Key::Enter) break;
+    if (key == Key::Esc) {
+      PickerGoOn = 0;
+      break;
+    }
+    if (key == Key::Backspace || key == Key::Delete) {
+      SetCursor(column, row);
+      EraseString(buffer);
+      SetCursor(column, row);
+      buffer[0] = '\0';
+      length = 0;
+    } else if (key == Key::Left) {
+      if (length > 0) {
+        buffer[--length] = '\0';
+        SetCursor(CursorColumn - 1, CursorRow);
+        PutChar(' ');
+        SetCursor(CursorColumn - 1, CursorRow);
+      }
+    } else if (length < size - 1 && Accepted(key)) {
+      buffer[length++] = static_cast<char>(key);
+      buffer[length] = '\0';
+      PutChar(key);
+    }
+  }
+  SetCursor(0, 26);
+}
+
+void PromptDriverPath(char* out, const char* what) {
+  char prompt[160];
+  std::snprintf(prompt, sizeof prompt,
+                "Enter the path of %s%s below: ", CardListMode ? "the file " : "", what);
+  TextRect window = {9, 9, 12, 68};
+  OpenWindow(&window);
+  const int column = CenterColumn(prompt);
+  SetCursor(column, kPromptRow);
+  PutString(prompt);
+  // A full 64-character path has to stay on the screen: the field starts
+  // under the prompt, or further left when the prompt is long.
+  const int fieldColumn = std::min(column, kScreenColumns - (kDriverPathSize - 1));
+  // WorkDir can be two characters longer than the field takes.
+  const std::size_t length = std::min(std::strlen(WorkDir), std::size_t{kDriverPathSize - 1});
+  std::memcpy(out, WorkDir, length);
+  out[length] = '\0';
+  EditPathField(fieldColumn, kFieldRow, out, kDriverPathSize);
+  CloseWindow(&window);
+}
+
+void ShowInvalidPathNotice() {
+  ChangeDir(WorkDir);
+  const uint16_t key = ShowDriverNotice(
+      "The path you have entered is invalid.  Press ENTER to try again or press ESC to return "
+      "to the main menu of this program.",
+      kNoticeWindow, kNoticeText, 0x4F, true);
+  if (key == Key::Enter)
+    RetryPath = 1;
+  else
+    PickerGoOn = 0;
+}
+
+void ShowInsertDisksNotice(const char* path) {
+  char text[120];
+  std::snprintf(text, sizeof text,
+                "Insert the disk that contains the other drivers into drive %c.  Press ENTER to "
+                "continue...",
+                UpperLetter(path[0]));
+  if (ShowDriverNotice(text, kNoticeWindow, kNoticeText, kCurrentAttr, true) == Key::Esc)
+    PickerGoOn = 0;
+}
+
+PathDrive CheckPathDrive(const char* path) {
+  if (SelectDrive(path[0]) != kDosOk) {
+    ShowInvalidPathNotice();
+    return PathDrive::Invalid;
+  }
+  return UpperLetter(path[0]) < 'C' ? PathDrive::Floppy : PathDrive::Fixed;
+}
+
+int SelectOtherDriver(const char* what) {
+  if (ActiveDeviceKind == 4)
+    PrevDigitalDriverIndex = DigitalDriverIndex;
+  else
+    PrevMusicDriverIndex = MusicDriverIndex;
+  char path[kDriverPathSize];
+  do {
+    RetryPath = 0;
+    PromptDriverPath(path, what);
+    if (PickerGoOn != 1) break;
+    if (CheckPathDrive(path) == PathDrive::Floppy) ShowInsertDisksNotice(path);
+  } while (RetryPath == 1 && PickerGoOn == 1);
+  ChangeDir(WorkDir);
+  return 0;
+}

@@ -1,0 +1,157 @@
+// The launch batch files and the location file, byte for byte, and what
+// happens when one of them cannot be written.
+#include "setup/install/launch_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "install_fixture.h"
+#include "setup/ui/string_list.h"
+
+namespace {
+
+using installtest::BoxRow;
+using installtest::InstallTest;
+
+class LaunchFilesTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    InstallTest::SetUp();
+    std::strcpy(SourceDir, "D:\\");
+    std::strcpy(DestinationPath, "C:\\");
+    InstallContinue = 1;
+  }
+  // AddBatchs as SETUP.CFG would give it.
+  void SetAddBatchs(const char* value) {
+    std::strcpy(installKeys.addBatchsArea + 2, value);
+    installKeys.addBatchs = StringListSplit(installKeys.addBatchsArea);
+  }
+  // WriteLaunchFiles, with what it wrote on standard error.
+  std::string WriteAll() {
+    ::testing::internal::CaptureStderr();
+    WriteLaunchFiles();
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(LaunchFilesTest, BatchFileBytes) {
+  struct Case {
+    const char* destination;
+    const char* source;
+    const char* stem;
+    const char* bytes;
+  } cases[] = {
+      {"C:\\PRODUCT", "D:\\", "SETUP", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\PRODUCT\r\nD:\\SETUP"},
+      {"c:\\product", "D:\\", "SETUP", "ECHO OFF\r\nCLS\r\nc:\r\ncd c:\\product\r\nD:\\SETUP"},
+      {"C:\\A\\B", "D:\\GAMES\\", "TOUR", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\A\\B\r\nD:\\GAMES\\TOUR"},
+      {"C:\\A\\B", "D:\\GAMES", "TOUR", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\A\\B\r\nD:\\GAMES\\TOUR"},
+      {"C:\\", "E:\\", "SETUP", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\\r\nE:\\SETUP"},
+  };
+  work.Write("SETUP.BAT", std::string(300, 'x'));  // an older, longer file is replaced
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.destination + std::string(" ") + c.source);
+    std::strcpy(DestinationPath, c.destination);
+    std::strcpy(SourceDir, c.source);
+    EXPECT_EQ(WriteBatchFile(c.stem), 0);
+    EXPECT_EQ(work.Read(std::string(c.stem) + ".BAT"), c.bytes);
+  }
+}
+
+TEST_F(LaunchFilesTest, TheLocationFileHoldsTheDriveRootOfTheMedium) {
+  work.Write("DEMO.LOC", "an older and longer file");
+  for (const char* source : {"D:\\", "D:\\PRODUCT\\", "D:", "E:\\A\\VERY\\DEEP\\DIRECTORY\\"}) {
+    std::strcpy(SourceDir, source);
+    EXPECT_EQ(WriteLocationFile("DEMO"), 0) << source;
+    EXPECT_EQ(work.Read("DEMO.LOC"), std::string(1, source[0]) + ":\\") << source;
+  }
+}
+
+TEST_F(LaunchFilesTest, TheFilesAreWrittenInOrderAndAbsentAddBatchsAddsNone) {
+  std::strcpy(SourceDir, "D:\\PRODUCT\\");
+  EXPECT_EQ(WriteAll(), "");
+  EXPECT_EQ(work.Read("DEMO.LOC"), "D:\\");
+  EXPECT_EQ(work.Read("SETUP.BAT"), "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\\r\nD:\\PRODUCT\\SETUP");
+  SetAddBatchs("PLAY,TOUR");
+  EXPECT_EQ(WriteAll(), "");
+  EXPECT_EQ(work.Read("TOUR.BAT"), "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\\r\nD:\\PRODUCT\\TOUR");
+  EXPECT_TRUE(work.Exists("PLAY.BAT"));
+  EXPECT_EQ(InstallContinue, 1);
+  EXPECT_TRUE(keys.seen.empty()) << "no message";
+}
+
+TEST_F(LaunchFilesTest, AFailedBatchFileStopsTheRestAndEndsTheFlow) {
+  // A directory of the same name cannot be created as a file.
+  struct Case {
+    const char* blocked;
+    std::vector<const char*> written;
+    std::vector<const char*> notTried;
+  } cases[] = {
+      {"SETUP.BAT", {}, {"ONE.BAT", "TWO.BAT", "THREE.BAT"}},
+      {"TWO.BAT", {"SETUP.BAT", "ONE.BAT"}, {"THREE.BAT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    work.Clear();
+    work.Dir(c.blocked);
+    SetAddBatchs("ONE,TWO,THREE");
+    InstallContinue = 1;
+    keys.seen.clear();
+    keys.Add(Key::Enter);
+    WriteAll();
+    ASSERT_EQ(keys.seen.size(), 1u);
+    EXPECT_EQ(BoxRow(keys.seen[0], 20), "Error:  Couldn't write batch file to destination drive.");
+    EXPECT_EQ(InstallContinue, 0);
+    EXPECT_TRUE(work.Exists("DEMO.LOC"));
+    for (const char* name : c.written) EXPECT_TRUE(work.Exists(name)) << name;
+    for (const char* name : c.notTried) EXPECT_FALSE(work.Exists(name)) << name;
+  }
+}
+
+// A stem is a file name in the destination: one with a path, a drive or an
+// extension, or too long for DOS, would put the batch file somewhere else or
+// under a name nobody can type. It is refused and the others are written.
+TEST_F(LaunchFilesTest, AStemThatIsNotAPlainDosNameIsRefused) {
+  work.Dir("SUB");
+  SetAddBatchs("..\\UP,SUB\\IN,A:FAR,TOOLONGNAME,TWO.DOT,,GOOD");
+  const std::string report = WriteAll();
+  EXPECT_EQ(InstallContinue, 1);
+  EXPECT_TRUE(keys.seen.empty()) << "no message on the screen";
+  EXPECT_TRUE(work.Exists("GOOD.BAT"));
+  EXPECT_FALSE(work.Exists("SUB/IN.BAT"));
+  EXPECT_FALSE(work.Exists("TOOLONGN.BAT"));
+  EXPECT_FALSE(HostFileExists(work.Path() + "/../UP.BAT"));
+  for (const char* stem : {"..\\UP", "SUB\\IN", "A:FAR", "TOOLONGNAME", "TWO.DOT"}) {
+    EXPECT_NE(report.find(std::string("AddBatchs entry \"") + stem + "\" refused"), std::string::npos)
+        << report;
+  }
+  EXPECT_NE(report.find("AddBatchs entry \"\" refused"), std::string::npos) << report;
+
+  for (const char* good : {"A", "TIDEPOOL", "TP-TOUR", "X_1", "ab"}) EXPECT_TRUE(IsPlainDosStem(good)) << good;
+}
+
+// A full disk: a file-size limit makes the host write come up short, as DOS
+// does on a full disk. The batch file counts as not written and is not left
+// behind torn.
+TEST_F(LaunchFilesTest, ABatchFileOnAFullDiskIsNotLeftHalfWritten) {
+  std::strcpy(DestinationPath, "C:\\PRODUCT");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 20;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int batch = WriteBatchFile("SETUP");
+  const int location = WriteLocationFile("DEMO");  // 3 bytes fit
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_EQ(batch, 1);
+  EXPECT_FALSE(work.Exists("SETUP.BAT"));
+  EXPECT_EQ(location, 0);
+  EXPECT_EQ(work.Read("DEMO.LOC"), "D:\\");
+}
+
+}  // namespace

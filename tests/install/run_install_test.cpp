@@ -1,0 +1,241 @@
+// The whole install flow: the destination window and its field, a completed
+// and an abandoned run, the exit after the space warning, and where the
+// program's directory is taken from.
+#include "setup/install/run_install.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "install_fixture.h"
+#include "setup/install/destination_field.h"
+#include "setup/install/source_dir.h"
+#include "setup/platform/terminate.h"
+#include "setup/ui/prompt_box.h"
+
+namespace {
+
+using installtest::BoxRow;
+using installtest::CfgText;
+using installtest::InstallTest;
+using installtest::WindowText;
+using testsupport::Row;
+using testsupport::RowText;
+using testsupport::Screen;
+using testsupport::Trimmed;
+
+int exitQuestions = 0;
+void CountExitQuestion() { ++exitQuestions; }
+
+std::string exitDirectory;
+void RecordExit(const char*) {
+  char dir[80];
+  GetCurrentDir(dir);
+  exitDirectory = dir;
+  throw ProgramExited{0};
+}
+
+// The field: row 14 from column 6.
+std::string Field(const Screen& s) { return testsupport::TrimRight(RowText(s, 14).substr(6, 66)); }
+
+class RunInstallTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    InstallTest::SetUp();
+    exitQuestions = 0;
+    NoticeEscapeRoutine = CountExitQuestion;
+    medium.Write("SETUP.CFG", CfgText({"[SETUP]", "InFileRoot=DEMO", "Ver=1", "VolumeNames=DEMO",
+                                       "DiskSpace=100", "AddFiles=README.TXT,DATA\\INTRO.DAT",
+                                       "AddBatchs=DEMO"}));
+    medium.Write("README.TXT", "read me");
+    medium.Write("DATA/INTRO.DAT", "intro");
+  }
+
+  // The field on its own, in a blank window, with the keys given.
+  std::string Edit(const char* initial, std::initializer_list<uint16_t> typed) {
+    char buffer[kDestinationFieldMax + 2] = {};
+    InstallContinue = 1;
+    for (uint16_t k : typed) keys.Add(k);
+    EditDestinationField(buffer, initial, {14, 6});
+    EXPECT_EQ(keys.Remaining(), 0u);
+    return buffer;
+  }
+};
+
+TEST_F(RunInstallTest, TheFieldsFirstKeyAndItsLimits) {
+  struct Case {
+    const char* name;
+    std::initializer_list<uint16_t> typed;
+    const char* result;
+  } cases[] = {
+      {"Enter takes the default", {Key::Enter}, "C:\\DEMO"},
+      {"Backspace clears it", {Key::Backspace, 'E', ':', Key::Enter}, "E:"},
+      {"Delete clears it", {Key::Delete, Key::Enter}, ""},
+      {"a letter replaces it", {'d', ':', '\\', 'x', Key::Enter}, "d:\\x"},
+      {"ignored keys leave the default", {'.', ' ', '_', '-', Key::Left, Key::Enter}, "C:\\DEMO"},
+      {"never accepted while typing", {'A', '.', '_', '-', ' ', 'B', Key::Delete, Key::Enter}, "AB"},
+      {"Backspace while typing", {'A', 'B', Key::Backspace, Key::Backspace, Key::Backspace, 'C', Key::Enter}, "C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Edit("C:\\DEMO", c.typed), c.result);
+  }
+}
+
+TEST_F(RunInstallTest, TheFieldShowsTheDefaultHighlightedAndStopsAt65Characters) {
+  keys.Add({'Q', Key::Enter});
+  char buffer[kDestinationFieldMax + 2] = {};
+  InstallContinue = 1;
+  EditDestinationField(buffer, "C:\\DEMO", {14, 6});
+  const Screen& first = keys.seen[0];
+  EXPECT_EQ(Field(first), "C:\\DEMO");
+  EXPECT_EQ(first[14][6].attr, HighlightAttr);
+  EXPECT_EQ(Field(keys.seen[1]), "Q") << "the default is gone with the first letter";
+  EXPECT_EQ(keys.seen[1][14][6].attr, 0x3F);
+  EXPECT_EQ(keys.cursorRows[0], 26) << "the cursor is hidden while the default shows";
+  EXPECT_EQ(keys.cursorRows[1], 14);
+
+  // 70 letters typed: 65 are kept.
+  keys.seen.clear();
+  for (int i = 0; i < 70; ++i) keys.Add(static_cast<uint16_t>('A' + i % 26));
+  keys.Add(Key::Enter);
+  InstallContinue = 1;
+  EditDestinationField(buffer, "C:\\DEMO", {14, 6});
+  EXPECT_EQ(std::strlen(buffer), 65u);
+  EXPECT_EQ(Row(14).substr(6, 66), std::string(buffer) + ' ');
+
+  // A default longer than the field is shown and taken cut to its length.
+  const std::string longDefault = "C:\\" + std::string(70, 'L');
+  EXPECT_EQ(Edit(longDefault.c_str(), {Key::Enter}), longDefault.substr(0, 65));
+  EXPECT_EQ(Row(14).substr(6, 66), longDefault.substr(0, 65) + ' ');
+}
+
+TEST_F(RunInstallTest, EscInTheFieldAsksTheExitQuestionAndTheFieldGoesOn) {
+  EXPECT_EQ(Edit("C:\\DEMO", {Key::Esc, Key::Enter}), "C:\\DEMO");
+  EXPECT_EQ(exitQuestions, 1);
+  EXPECT_EQ(Edit("C:\\DEMO", {'X', Key::Esc, 'Y', Key::Enter}), "XY");
+  EXPECT_EQ(exitQuestions, 2);
+}
+
+TEST_F(RunInstallTest, ACompletedFlowLeavesTheDestinationCurrent) {
+  work.Dir("START");
+  ASSERT_EQ(ChangeDir("C:\\START"), 0);
+  keys.Add({Key::Enter, 'Y', Key::Enter});
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunInstall(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(keys.seen.size(), 3u);
+
+  // The destination window with the default.
+  const Screen& ask = keys.seen[0];
+  EXPECT_EQ(WindowText(ask, 10, 12, 6),
+            "Orbilex requires the use of a hard disk to store temporary files and user "
+            "configuration files.");
+  EXPECT_EQ(Trimmed(RowText(ask, 13).substr(6, 66)), "Please enter the Destination Drive and Path below:");
+  EXPECT_EQ(Field(ask), "C:\\DEMO");
+  EXPECT_EQ(BoxRow(keys.seen[1], 20), "\"DEMO\" directory doesn't exist");
+  EXPECT_EQ(WindowText(keys.seen[2], 10, 14, 10),
+            "\"Demo Quest\" has been installed.  To run it, exit to DOS and then type \"DEMO\" "
+            "from within the specified directory.  Do NOT run from the CD-ROM drive.  Press "
+            "ENTER to continue...");
+
+  EXPECT_EQ(CurrentDir(), "C:\\DEMO");
+  EXPECT_EQ(InstallContinue, 0);
+  EXPECT_EQ(work.Read("DEMO/SETUP.BAT"), "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\DEMO\r\nD:\\SETUP");
+  EXPECT_EQ(work.Read("DEMO/DEMO.BAT"), "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\DEMO\r\nD:\\DEMO");
+  EXPECT_EQ(work.Read("DEMO/DEMO.LOC"), "D:\\");
+  EXPECT_EQ(work.Read("DEMO/README.TXT"), "read me");
+  EXPECT_EQ(work.Read("DEMO/DATA/INTRO.DAT"), "intro");
+}
+
+TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {
+  work.Dir("START");
+  work.Write("DEMO/DEMO.EXE", "MZ");
+  ASSERT_EQ(ChangeDir("C:\\START"), 0);
+  // N to the new directory asks again; the next answer finds the product.
+  keys.Add(Key::Delete);
+  keys.AddText("C:\\NEW\\X\r");
+  keys.Add({'N', Key::Enter, Key::Enter});
+  EXPECT_EQ(RunInstall(), 0);
+  ASSERT_EQ(keys.seen.size(), 13u);
+  EXPECT_EQ(Field(keys.seen[11]), "C:\\DEMO") << "the window again, with the default";
+  EXPECT_NE(WindowText(keys.seen[12], 10, 13, 8).find("is already installed"), std::string::npos);
+  EXPECT_EQ(CurrentDir(), "C:\\START");
+  EXPECT_FALSE(work.Exists("NEW"));
+  EXPECT_FALSE(work.Exists("DEMO/SETUP.BAT"));
+
+  // A SETUP.CFG that is not there ends the flow before the window.
+  medium.Clear();
+  keys.seen.clear();
+  keys.Add(Key::Enter);
+  EXPECT_EQ(RunInstall(), 0);
+  ASSERT_EQ(keys.seen.size(), 1u);
+  EXPECT_EQ(BoxRow(keys.seen[0], 20), "ERROR:  Couldn't find SETUP.CFG.");
+  EXPECT_EQ(CurrentDir(), "C:\\START");
+}
+
+TEST_F(RunInstallTest, AFailedBatchFileStillCopiesTheAddedFiles) {
+  work.Dir("DEMO/DEMO.BAT");  // cannot be created as a file
+  keys.Add({Key::Enter, Key::Enter});  // the default, then the batch-file error
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunInstall(), 0);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(keys.seen.size(), 2u);
+  EXPECT_EQ(BoxRow(keys.seen[1], 20), "Error:  Couldn't write batch file to destination drive.");
+  EXPECT_EQ(work.Read("DEMO/README.TXT"), "read me");
+  EXPECT_EQ(CurrentDir(), "C:\\");
+}
+
+TEST_F(RunInstallTest, TheSpaceWarningEndsTheProgramInTheStartDirectory) {
+  medium.Write("SETUP.CFG", CfgText({"[SETUP]", "InFileRoot=DEMO", "Ver=1", "VolumeNames=DEMO",
+                                     "DiskSpace=4000000"}));
+  work.Dir("START");
+  ASSERT_EQ(ChangeDir("C:\\START"), 0);
+  ExitHook = RecordExit;
+  exitDirectory.clear();
+  keys.Add({Key::Enter, Key::Enter});
+  EXPECT_THROW(RunInstall(), ProgramExited);
+  EXPECT_EQ(exitDirectory, "C:\\START");
+  ASSERT_EQ(keys.seen.size(), 2u);
+  EXPECT_NE(WindowText(keys.seen[1], 10, 13, 8).find("You will need at least 4096000000 bytes free."),
+            std::string::npos);
+}
+
+TEST_F(RunInstallTest, TheProgramsDirectoryFromArgumentZero) {
+  work.Dir("WORK");
+  medium.Dir("SUB");
+  struct Case {
+    const char* argument0;
+    const char* directory;
+  } cases[] = {
+      {"D:\\SETUP.EXE", "D:\\"},
+      {"D:\\PRODUCT\\SETUP.EXE", "D:\\PRODUCT\\"},
+      {"D:\\PRODUCT\\INSTALL.EXE", "D:\\PRODUCT\\"},  // another name: its directory
+      {"D:\\MYSETUP.EXE", "D:\\"},
+      {"SETUP.EXE", "C:\\WORK\\"},    // no path: the current directory
+      {"D:SETUP.EXE", "D:\\SUB\\"},   // the current directory of D:
+  };
+  ASSERT_EQ(ChangeDir("D:\\SUB"), 0);
+  ASSERT_EQ(ChangeDir("C:\\WORK"), 0);
+  for (const auto& c : cases) {
+    installtest::SetCommandLine({c.argument0});
+    EXPECT_EQ(SetSourceDir(), 1) << c.argument0;
+    EXPECT_STREQ(SourceDir, c.directory) << c.argument0;
+  }
+  // Longer than SourceDir can hold: the flow says so and ends.
+  const std::string deep = "D:\\" + std::string(8, 'A') + "\\" + std::string(8, 'B') + "\\" +
+                           std::string(8, 'C') + "\\" + std::string(8, 'D') + "\\" +
+                           std::string(8, 'E') + "\\" + std::string(8, 'F') + "\\" +
+                           std::string(8, 'G') + "\\SETUP.EXE";
+  medium.Write("AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG/SETUP.CFG",
+               CfgText({"[SETUP]", "InFileRoot=DEMO", "Ver=1", "VolumeNames=DEMO", "DiskSpace=1"}));
+  installtest::SetCommandLine({deep.c_str()});
+  EXPECT_EQ(SetSourceDir(), 0);
+  keys.Add(Key::Enter);
+  EXPECT_EQ(RunInstall(), 0);
+  ASSERT_EQ(keys.seen.size(), 1u);
+  EXPECT_EQ(BoxRow(keys.seen[0], 20), "ERROR:  The program's directory path is too long.");
+}
+
+}  // namespace

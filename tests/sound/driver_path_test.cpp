@@ -1,0 +1,141 @@
+// The driver path prompt: its line editor's keys, the drive check with its
+// notices, and the preset copy that shares the program and work directories.
+#include "setup/sound/driver_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "setup/platform/keyboard.h"
+#include "setup/sound/preset.h"
+#include "tests/sound/sound_fixture.h"
+
+namespace {
+
+using namespace soundtest;
+
+class DriverPathTest : public SoundFixture {};
+
+TEST_F(DriverPathTest, LineEditorKeys) {
+  struct Case {
+    const char* name;
+    const char* start;
+    std::vector<uint16_t> keys;  // Enter follows
+    const char* text;
+  };
+  const std::string full(64, 'A');
+  const Case cases[] = {
+      {"letters, digits, backslash and colon are added", "", {'a', ':', '\\', 'Z', '9'}, "a:\\Z9"},
+      {"anything else is ignored",
+       "C:\\",
+       {'.', '_', ' ', '*', Key::F1, Key::Right, Key::Tab, 0xE9},
+       "C:\\"},
+      {"Backspace empties the field at once", "C:\\GAMES", {Key::Backspace}, ""},
+      {"so does Del", "C:\\GAMES", {Key::Delete, 'B'}, "B"},
+      {"Left drops the last character", "C:\\GAMES", {Key::Left, Key::Left, Key::Left}, "C:\\GA"},
+      {"Left on an empty field does nothing", "", {Key::Left, 'X'}, "X"},
+      {"no more than 64 characters", full.c_str(), {'B'}, full.c_str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ResetScreenModules();
+    PickerGoOn = 1;
+    char buffer[kDriverPathSize];
+    std::strcpy(buffer, c.start);
+    for (uint16_t k : c.keys) keys.Add(k);
+    keys.Add(Key::Enter);
+    EditPathField(10, 11, buffer, kDriverPathSize);
+    EXPECT_STREQ(buffer, c.text);
+    // The field shows what the buffer holds, and nothing after it.
+    const std::string shown = testsupport::Row(11, 10, 79);
+    EXPECT_EQ(testsupport::TrimRight(shown), std::string(c.text).substr(0, 70));
+    EXPECT_EQ(PickerGoOn, 1);
+  }
+  char buffer[kDriverPathSize] = "C:\\";
+  keys.Add({'X', Key::Esc});
+  EditPathField(10, 11, buffer, kDriverPathSize);
+  EXPECT_EQ(PickerGoOn, 0);
+}
+
+TEST_F(DriverPathTest, ThePromptStartsFromTheWorkDirectory) {
+  std::strcpy(WorkDir, ("C:\\" + std::string(63, 'W')).c_str());  // as long as it gets
+  PickerGoOn = 1;
+  char path[kDriverPathSize];
+  keys.Add(Key::Enter);
+  PromptDriverPath(path, "the digital drivers");
+  EXPECT_EQ(std::string(path), std::string(WorkDir).substr(0, 64));
+  const std::string prompt =
+      testsupport::Trimmed(testsupport::RowText(keys.seen.at(0), 10, 10, 67));
+  EXPECT_EQ(prompt, "Enter the path of the digital drivers below:");
+  // The whole field stays on the screen.
+  EXPECT_EQ(testsupport::RowText(keys.seen.at(0), 11, 16, 79), std::string(path));
+
+  CardListMode = 1;
+  keys.Add(Key::Enter);
+  PromptDriverPath(path, "MSER.DRV");
+  EXPECT_NE(
+      testsupport::RowText(keys.seen.at(1), 10).find("Enter the path of the file MSER.DRV below: "),
+      std::string::npos);
+}
+
+TEST_F(DriverPathTest, DriveCheck) {
+  TempDir floppy{"sound-floppy-"};
+  MountDrive(0, DriveKind::Floppy, floppy.Path());
+  std::strcpy(WorkDir, "C:\\");
+  struct Case {
+    const char* path;
+    PathDrive drive;
+    char current;
+  };
+  const Case cases[] = {{"a:\\", PathDrive::Floppy, 'A'},
+                        {"a", PathDrive::Floppy, 'A'},
+                        {"D:\\DRIVERS", PathDrive::Fixed, 'D'},
+                        {"c", PathDrive::Fixed, 'C'}};
+  for (const auto& c : cases) {
+    ChangeDir(WorkDir);
+    EXPECT_EQ(CheckPathDrive(c.path), c.drive) << c.path;
+    EXPECT_EQ(GetCurrentDrive(), c.current) << c.path;
+  }
+  EXPECT_EQ(keys.seen.size(), 0u);  // no notice for a valid drive
+
+  // Not a drive: the notice, then Enter asks again and Esc cancels.
+  for (const char* path : {"", "b", "Q:\\", "1", "\\GAMES"}) {
+    RetryPath = 0;
+    PickerGoOn = 1;
+    keys.Add(Key::Enter);
+    EXPECT_EQ(CheckPathDrive(path), PathDrive::Invalid) << path;
+    EXPECT_EQ(RetryPath, 1);
+    EXPECT_EQ(GetCurrentDrive(), 'C');
+  }
+  EXPECT_NE(
+      testsupport::RowText(keys.seen.back(), 10).find("The path you have entered is invalid."),
+      std::string::npos);
+  EXPECT_EQ(keys.seen.back()[10][20].attr, 0x4F);
+  RetryPath = 0;
+  keys.Add({'x', Key::Esc});  // only Enter and Esc close it
+  EXPECT_EQ(CheckPathDrive("q"), PathDrive::Invalid);
+  EXPECT_EQ(RetryPath, 0);
+  EXPECT_EQ(PickerGoOn, 0);
+}
+
+TEST_F(DriverPathTest, APresetIsCopiedOrTheOldOneDeletedInTheWorkDirectoryOnly) {
+  // setup runs from C:\PROG\SETUP; the work directory is C:\WORK.
+  work.Write("PROG/SETUP/PRESET41.DEF", "forty-one");
+  work.Write("PROG/PRESETS.DEF", "not ours");
+  work.Write("WORK/PRESETS.DEF", "stale");
+  std::strcpy(ProgramDir, "C:\\PROG\\SETUP");
+  std::strcpy(WorkDir, "C:\\WORK");
+  ChangeDir(WorkDir);
+  ApplyPreset(41);
+  EXPECT_EQ(work.Read("WORK/PRESETS.DEF"), "forty-one");
+  ApplyPreset(12);
+  EXPECT_FALSE(work.Exists("WORK/PRESETS.DEF"));
+  EXPECT_EQ(work.Read("PROG/PRESETS.DEF"), "not ours");
+  char dir[kDirTextSize];
+  GetCurrentDir(dir);
+  EXPECT_STREQ(dir, "C:\\WORK");
+}
+
+}  // namespace
