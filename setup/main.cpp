@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     case HostOptionsResult::Help:
       std::fputs(HostOptionsUsage(), stdout);
       return 0;
+    case HostOptionsResult::Version:
+      std::fputs("setup " PROGRAM_VERSION "\n", stdout);
+      return 0;
     case HostOptionsResult::Error:
       std::fprintf(stderr, "setup: %s\n", error.c_str());
       return 2;

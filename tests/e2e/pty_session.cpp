@@ -242,20 +242,6 @@ bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
       timeoutMs);
 }
 
-bool PtySession::WaitFor(const std::function<bool()>& done, int timeoutMs) {
-  return WaitUntil([&done](PtySession&) { return done(); }, timeoutMs);
-}
-
-void PtySession::WaitQuiet(int quietMs, int timeoutMs) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
-  while (MillisLeft(deadline) > 0 && MillisLeft(quietUntil) > 0) {
-    if (Pump(std::min(MillisLeft(quietUntil), 50))) {
-      quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
-    }
-  }
-}
-
 std::string PtySession::RowText(int row) {
   std::string text;
   for (int col = 0; col < cols_; ++col) {

@@ -70,7 +70,8 @@ class PtySession {
 
   // Reads output until the screen is in the state done tests for (it is
   // asked again after every piece of output) or the timeout passes; false
-  // on timeout.
+  // on timeout. A check that something is not shown waits for a state that
+  // can only come after it would have been, never for a quiet while.
   bool WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs = 5000);
   // True when the program has read every byte typed so far (none is left in
   // the terminal's input queue); a state to wait for before a check that a
@@ -78,11 +79,6 @@ class PtySession {
   bool InputTaken() const;
   // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
-  // Reads output until done() holds for the screen or the timeout passes.
-  bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
-  // Reads output until no new bytes arrived for quietMs (or timeoutMs ran
-  // out); for checks of what is not on the screen.
-  void WaitQuiet(int quietMs = 300, int timeoutMs = 5000);
 
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }

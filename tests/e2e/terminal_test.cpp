@@ -27,7 +27,7 @@ constexpr int kHighlight = 0x4F;  // the current entry on a colour terminal
 
 // Reads the program's output until done() holds; false on timeout.
 bool WaitUntil(PtySession& session, const std::function<bool()>& done, int timeoutMs = 5000) {
-  return session.WaitFor(done, timeoutMs);
+  return session.WaitUntil([&done](PtySession&) { return done(); }, timeoutMs);
 }
 
 std::string Cells(PtySession& session, int row, int col, int count) {
