@@ -39,9 +39,9 @@ constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 // only come from kill and ends it like the others. SIGXFSZ is not here: it is
 // ignored, so that a write past the file-size limit fails with EFBIG and
 // takes the ordinary error path.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGABRT,   SIGSEGV,
-                                  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,    SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU,
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT,   SIGABRT, SIGSEGV,
+                                  SIGBUS,  SIGFPE,  SIGILL,   SIGTRAP,   SIGSYS,  SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM, SIGPROF, SIGXCPU,
                                   SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // What each ending signal did before the program took it, so that the end
@@ -156,8 +156,7 @@ void OnEndingSignal(int sig, siginfo_t* info, void*) {
   ReleaseStderr();
   const bool sent = info == nullptr || info->si_code <= 0;
   // (SIGTRAP and SIGSYS are not: the instruction after would run.)
-  const bool fault =
-      !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
+  const bool fault = !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
   if (fault) {
     sigaction(sig, &previous[sig], nullptr);
     return;
@@ -186,7 +185,8 @@ void SetHandoverCursorShown(bool shown) { cursorShown = shown ? 1 : 0; }
 
 void InstallTerminalSignals() {
   if (installed) return;
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    wakePipe[0] = wakePipe[1] = -1;
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;

@@ -111,7 +111,8 @@ TEST_F(Terminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
 
 TEST_F(Terminal, ASignalIgnoredAtStartStaysIgnored) {
   // As under nohup: the program inherits the disposition.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {};
+  struct sigaction saved {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &saved);
   auto session = Start();
@@ -135,7 +136,7 @@ TEST_F(Terminal, TooSmallShowsHowToLeaveAndDropsWhatIsTyped) {
       << session->ScreenText();
   EXPECT_TRUE(session->WaitForText("Esc ends setup without saving."));
   // Down, Enter, a letter and Ctrl-V (the version notice): none may act.
-  session->SendKeys("\x1b[B\x1b[B\r" "x\x16");
+  session->SendKeys("\x1b[B\x1b[B\rx\x16");
   ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
 
   session->Resize(25, 80);
@@ -191,7 +192,7 @@ TEST_F(Terminal, EightyByTwentyFourRunsTheWholeProgram) {
   EXPECT_EQ(session->RowText(0).rfind("Install & Setup Version 1.3", 0), 0u)
       << session->ScreenText();
   WaitForMenu(*session, 8);
-  EXPECT_EQ(session->Cell(8, 2).ch, "\u2554");  // the menu frame, one row up
+  EXPECT_EQ(session->Cell(8, 2).ch, "\u2554");   // the menu frame, one row up
   EXPECT_EQ(session->Cell(23, 1).Attr(), 0x70);  // the status line on the last row
   EXPECT_NE(session->RowText(23).find("Choose video graphics card"), std::string::npos);
 

@@ -32,9 +32,8 @@ TEST(ScreenFit, TwentyFourRowsLeaveOutABlankTopRowOnly) {
       {"blanks of two colours", "", 0x1F, 40, {' ', 0x4F}, ColourDepth::Sixteen, 0},
       {"NUL and 0xFF are blanks too", "", 0x1F, 3, {0xFF, 0x1F}, ColourDepth::Sixteen, 1},
       {"another foreground shows nothing", "", 0x1F, 10, {' ', 0x1E}, ColourDepth::Sixteen, 1},
-      {"bright backgrounds differ on 16 colours", "", 0x1F, 10, {' ', 0x9F}, ColourDepth::Sixteen,
-       0},
-      {"but not on 8", "", 0x1F, 10, {' ', 0x9F}, ColourDepth::Eight, 1},
+      {"bright backgrounds differ", "", 0x1F, 10, {' ', 0x9F}, ColourDepth::Sixteen, 0},
+      {"but not on 8 colours", "", 0x1F, 10, {' ', 0x9F}, ColourDepth::Eight, 1},
       {"monochrome: reverse and plain differ", "", 0x07, 5, {' ', 0x70}, ColourDepth::None, 0},
       {"monochrome: blue and black are both plain", "", 0x07, 5, {' ', 0x1F}, ColourDepth::None, 1},
   };
