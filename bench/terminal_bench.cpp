@@ -202,10 +202,10 @@ int main() {
     const int moves = 6;
     for (int k = 0; k < moves; ++k) {
       const ScreenCells before = CaptureScreen(s);
-      const auto start = s.BytesRead();
+      const auto start = s.BytesReceived();
       s.SendKeys(kDown);
       if (!WaitChangeThenQuiet(s, before)) break;
-      bytes += static_cast<long>(s.BytesRead() - start);
+      bytes += static_cast<long>(s.BytesReceived() - start);
       const ScreenCells after = CaptureScreen(s);
       bound += FewestBytes(before, after);
       combined += FewestBytes(before, after, BoundStyle::Combined);
@@ -217,10 +217,10 @@ int main() {
     std::string keys;
     for (int k = 0; k < 200; ++k) keys += kDown;
     const ScreenCells before = CaptureScreen(s);
-    const auto start = s.BytesRead();
+    const auto start = s.BytesReceived();
     s.SendKeys(keys);
     WaitChangeThenQuiet(s, before, 500);
-    burst.ours.push_back(static_cast<double>(s.BytesRead() - start));
+    burst.ours.push_back(static_cast<double>(s.BytesReceived() - start));
     burst.reference.push_back(static_cast<double>(bytes) / moves);
 
     s.SendKeys("\x16");  // Ctrl-V: the version notice, waiting for Enter

@@ -71,9 +71,8 @@ int CenterColumn(const char* text) {
   return 40 - n / 2;
 }
 
-// The key source shows the screen when it has to wait for a key (the
-// terminal's does): a key typed ahead is taken without painting, so a burst
-// of keys paints one picture once they are used up.
+// The key source shows the screen when it has to wait for a key: keys typed
+// ahead are read without painting the frames between them.
 uint16_t GetKey() {
   const uint8_t ch = DosReadChar();
   if (ch == 0) return static_cast<uint16_t>(DosReadChar() << 8);
