@@ -135,8 +135,9 @@ bool TerminalStart(const TerminalOptions& options, std::string* why) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  // A refresh stops early when keys are waiting; the next one finishes it.
-  typeahead(STDIN_FILENO);
+  // Keys typed ahead are used up before a refresh (TerminalKeys), so curses
+  // need not stop one halfway when it sees input: a frame goes out whole.
+  typeahead(-1);
   keypad(stdscr, TRUE);
   keypadOff = Capability("rmkx");
   // Terminals that describe a mouse (kmous) report it the xterm way.
