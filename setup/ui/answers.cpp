@@ -44,10 +44,22 @@ std::string JoinedChoices(const std::vector<std::string>& names, const char* las
   return out;
 }
 
+// Runs of blanks (a main-menu line's padding) shown as two.
+std::string Compact(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' && out.size() >= 2 && out[out.size() - 1] == ' ' &&
+        out[out.size() - 2] == ' ')
+      continue;
+    out += text[i];
+  }
+  return out;
+}
+
 [[noreturn]] void Misfit(const std::string& where, const std::string& why, const Asked& asked) {
   std::fflush(stdout);
   std::fprintf(stderr, "setup: %s\nsetup: %s\nsetup: setup asks %s: %s\n", where.c_str(),
-               why.c_str(), asked.what.c_str(), asked.choices.c_str());
+               why.c_str(), Compact(asked.what).c_str(), asked.choices.c_str());
   endedOnMisfit = true;
   if (MisfitCleanup) {
     void (*cleanup)() = MisfitCleanup;
@@ -95,7 +107,7 @@ void CheckScreen(const Taken& t, StepKind kind, const std::string& screen, const
 }
 
 void PrintStep(const std::string& shown, const std::string& answer) {
-  std::printf("%s -> %s\n", shown.c_str(), answer.c_str());
+  std::printf("%s -> %s\n", Compact(shown).c_str(), Compact(answer).c_str());
   std::fflush(stdout);
 }
 
@@ -180,7 +192,7 @@ void PrintFinalScreen() {
 int ReplayedMenuChoice(const char* title, const std::vector<std::string>& items) {
   const std::string screen = ShownText(title);
   std::vector<std::string> names;
-  for (const auto& item : items) names.push_back(Quoted(ShownText(item.c_str())));
+  for (const auto& item : items) names.push_back(Quoted(Compact(ShownText(item.c_str()))));
   const Asked asked{"the menu " + Quoted(screen), JoinedChoices(names, "Esc")};
   const Taken t = NextStep(asked);
   CheckScreen(t, StepKind::Choose, screen, asked);
