@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
     case HostOptionsResult::Help:
       std::fputs(HostOptionsUsage(), stdout);
       return 0;
+    case HostOptionsResult::Version:
+      std::fputs("setup " PROGRAM_VERSION "\n", stdout);
+      return 0;
     case HostOptionsResult::Error:
       return Fail(error, 2);
     case HostOptionsResult::Ok:

@@ -120,8 +120,9 @@ std::optional<int> ReadTerminalKey(int fd)
     if (!byte) {
         return std::nullopt;
     }
-    // Enter arrives as CR, or as LF from a terminal that maps it.
-    if (*byte == '\r' || *byte == '\n') {
+    // The Enter key sends CR (key mode turns off the ICRNL mapping); LF is Ctrl-J, another key,
+    // as it is at the DOS console.
+    if (*byte == '\r') {
         return EnterKey;
     }
     if (*byte == Esc) {

@@ -3,14 +3,20 @@
 // Exit status: 0 when the key is Enter; 1 for any other key, for a wrong argument count or a file
 // that cannot be opened (no key is waited for then), and also when the input ends before a key
 // arrives (no key is not Enter). Ctrl-C during the wait kills the program with SIGINT.
+// "viewtext --version" prints the version and ends with 0 (a file of that name is ./--version).
 #include "viewtext/console_key.h"
 #include "viewtext/text_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("viewtext " PROGRAM_VERSION "\n", stdout);
+        return 0;
+    }
     if (argc != 2) {
         std::fputs("Usage: viewtext FILENAME\n", stdout);
         return 1;

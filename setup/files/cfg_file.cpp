@@ -1,5 +1,6 @@
 #include "setup/files/cfg_file.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "setup/files/cfg_text.h"
@@ -21,6 +22,13 @@ int CfgOpen(CfgFile* cfg) {
 
   uint32_t size = 0;
   if (!FileLength(cfg->handle, &size) || size > kCfgMaxLength) {
+    // The DOS program only says the file was not found; the host user is
+    // told why on standard error, which is shown once the screen is gone.
+    if (size > kCfgMaxLength) {
+      std::fprintf(stderr, "setup: %s is too large: %lu bytes, the limit is %lu bytes\n",
+                   cfg->path, static_cast<unsigned long>(size),
+                   static_cast<unsigned long>(kCfgMaxLength));
+    }
     FileClose(cfg->handle);
     return 0;
   }

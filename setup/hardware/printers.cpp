@@ -28,12 +28,12 @@ int16_t CompanionOf(int printer) {
 }
 
 // Offset of the companion table when the names and the table both lie
-// within the bytes read, else 0.
+// within the bytes read, else 0. A list of no printers is one too: its table
+// is word 0 alone, and its menu is empty.
 uint32_t CompanionOffset(const unsigned char* data, uint32_t size) {
   if (size < 2) return 0;
   uint16_t count;
   std::memcpy(&count, data, 2);
-  if (count == 0) return 0;  // a menu needs at least one printer
   uint32_t offset = 2;
   for (uint16_t passed = 0; passed < count; ++offset) {
     if (offset >= size) return 0;

@@ -21,6 +21,9 @@ int DosDelete(const char* path) {
     if (result != kDosOk) return result;
     if (!host.found) return kDosFileNotFound;
     if (host.isDirectory) return kDosAccessDenied;
+    // DOS finds the attribute in the directory entry before it writes a
+    // thing, so even a write-protected disk answers access denied here.
+    if (HostFileReadOnly(host.hostPath)) return kDosAccessDenied;
     result = WriteCheck(drive);
     if (result != kDosOk) return result;
     if (unlink(host.hostPath.c_str()) != 0) return FromErrno(errno, drive, kCritGeneralFailure);
@@ -42,6 +45,8 @@ int DosRename(const char* from, const char* to) {
     if (toName.drive != fromName.drive) return kDosNotSameDevice;
     result = Resolve(to, 0, &toName, &toHost, &toDrive);
     if (result != kDosOk) return result;
+    // DOS never renames onto an existing file, read-only or not. (Renaming a
+    // read-only file itself is allowed, as in DOS.)
     if (toHost.found) return kDosAccessDenied;
     result = WriteCheck(drive);
     if (result != kDosOk) return result;
@@ -82,7 +87,7 @@ int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found) {
       if (stat(full.c_str(), &st) != 0) continue;
       uint8_t attr = entry.isDirectory ? 0x10 : 0;
       if (!entry.isDirectory && (DriveEntry(drive).kind == DriveKind::CdRom ||
-                                 access(full.c_str(), W_OK) != 0)) {
+                                 HostFileReadOnly(full) || access(full.c_str(), W_OK) != 0)) {
         attr |= 0x01;
       }
       found->attributes = attr;

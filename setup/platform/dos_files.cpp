@@ -62,7 +62,14 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
     if (accessMode == O_RDWR && DriveEntry(*drive).kind == DriveKind::CdRom) {
       access = (access & ~O_ACCMODE) | O_RDONLY;
     }
+    // A read-only file, though, is refused any write access on any other
+    // drive, as DOS checks the attribute when it opens.
+    if ((access & O_ACCMODE) != O_RDONLY && HostFileReadOnly(host.hostPath)) {
+      return kDosAccessDenied;
+    }
   } else {
+    // Creating over a read-only file is refused before the disk is written.
+    if (host.found && HostFileReadOnly(host.hostPath)) return kDosAccessDenied;
     result = WriteCheck(*drive);
     if (result != kDosOk) return result;
   }

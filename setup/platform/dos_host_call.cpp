@@ -1,5 +1,7 @@
 #include "setup/platform/dos_host_call.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,4 +56,11 @@ int WriteCheck(int drive) {
     return Critical(kCritWriteProtect);
   }
   return kDosOk;
+}
+
+bool HostFileReadOnly(const std::string& hostPath) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }

@@ -3,6 +3,8 @@
 // critical-error retry loop around a host call. For the dos_*.cpp files only.
 #pragma once
 
+#include <string>
+
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_path.h"
 
@@ -50,3 +52,10 @@ int AsPathError(int result);
 // May the drive be written? 0, access denied on a CD-ROM, or the critical
 // write-protect error on a write-protected floppy.
 int WriteCheck(int drive);
+
+// The DOS read-only attribute of an existing host file: we may not write it,
+// or nobody may (so that root, who writes through permissions, sees it too).
+// DOS refuses to delete, overwrite or open such a file for writing with
+// access denied. A host file system mounted read-only is the medium's
+// property, not the file's, and is not counted here.
+bool HostFileReadOnly(const std::string& hostPath);

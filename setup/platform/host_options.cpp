@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -16,14 +15,6 @@
 #include "setup/platform/dos_path.h"
 
 namespace {
-
-struct MountRequest {
-  int drive;
-  DriveKind kind;
-  std::string dir;
-  bool writeProtected;
-  std::string option;
-};
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
@@ -42,37 +33,6 @@ std::string ProgramDirectory() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
-// "X=DIR[,ro]" of an option; false with *error when it is not well formed.
-bool ParseMount(const std::string& option, const std::string& value, DriveKind kind,
-                MountRequest* request, std::string* error) {
-  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
-    *error = option + " wants LETTER=DIR, not \"" + value + "\"";
-    return false;
-  }
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-  std::string dir = value.substr(2);
-  bool writeProtected = false;
-  if (kind == DriveKind::Floppy && dir.size() > 3 && dir.compare(dir.size() - 3, 3, ",ro") == 0) {
-    dir.resize(dir.size() - 3);
-    writeProtected = true;
-  }
-  const bool floppyLetter = letter == 'A' || letter == 'B';
-  if (kind == DriveKind::Floppy && !floppyLetter) {
-    *error = std::string(option) + ": a floppy drive is A: or B:, not " + letter + ":";
-    return false;
-  }
-  if (kind != DriveKind::Floppy && floppyLetter) {
-    *error = std::string(option) + ": A: and B: are floppy drives (--floppy)";
-    return false;
-  }
-  if (!IsDirectory(dir)) {
-    *error = option + " " + letter + ": \"" + dir + "\" is not a directory";
-    return false;
-  }
-  *request = MountRequest{letter - 'A', kind, dir, writeProtected, option};
-  return true;
-}
-
 bool HoldsSetupCfg(const std::string& dir) {
   std::error_code ec;
   const auto real = std::filesystem::canonical(dir, ec);
@@ -86,6 +46,47 @@ bool HoldsSetupCfg(const std::string& dir) {
 
 std::string DosText(const DosName& name) {
   return std::string(1, static_cast<char>('A' + name.drive)) + ":\\" + name.path;
+}
+
+void MountPlanDrives(const HostPlan& plan) {
+  for (const auto& m : plan.mounts) MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
+  if (!DriveExists(2) && IsDirectory(DefaultDriveCFolder())) {
+    MountDrive(2, DriveKind::HardDisk, DefaultDriveCFolder());
+  }
+}
+
+// The medium's DOS name: its place on a mapped drive, else a drive of its own,
+// the first free letter from D: up. False when every letter is taken.
+bool MapMedium(const std::string& medium, DosName* name) {
+  if (DosNameOfHostDirectory(medium, name)) return true;
+  int letter = 3;
+  while (letter < kDosDriveCount && DriveExists(letter)) ++letter;
+  if (letter == kDosDriveCount) return false;
+  MountDrive(letter, DriveKind::HardDisk, medium);
+  *name = DosName{letter, ""};
+  return true;
+}
+
+// Argument 0 is the program on the medium, as DOS names a started program.
+void SetProgramCommandLine(const DosName& medium, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  words.push_back(DosText(medium) + (medium.path.empty() ? "" : "\\") + "SETUP.EXE");
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (auto& w : words) pointers.push_back(w.data());
+  SetDosCommandLine(static_cast<int>(pointers.size()), pointers.data());
+}
+
+// The host's current directory when DOS can name it, else the medium's root.
+void MakeStartDirectoryCurrent(const std::string& cwd, const DosName& medium) {
+  DosName current;
+  if (!cwd.empty() && DosNameOfHostDirectory(cwd, &current)) {
+    SetCurrentDrive(current.drive);
+    SetDriveCurrentDir(current.drive, current.path);
+  } else {
+    SetCurrentDrive(medium.drive);
+    SetDriveCurrentDir(medium.drive, "");
+  }
 }
 
 }  // namespace
@@ -111,95 +112,33 @@ std::string DefaultMediumDirectory(const std::string& programDir, const std::str
   return hostCwd;
 }
 
+HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
+  ResetDrives();
+  MountPlanDrives(plan);
+  const std::string cwd = HostCwd();
+  const std::string medium =
+      plan.medium.empty() ? DefaultMediumDirectory(ProgramDirectory(), cwd) : plan.medium;
+  DosName mediumName;
+  if (!MapMedium(medium, &mediumName)) {
+    *error = "no drive letter is free for the medium";
+    return HostOptionsResult::Error;
+  }
+  SetProgramCommandLine(mediumName, plan.programArgs);
+  MakeStartDirectoryCurrent(cwd, mediumName);
+  return HostOptionsResult::Ok;
+}
+
 HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
                                    TerminalOptions* terminal) {
   ResetDrives();
-  std::vector<std::string> words;
-  std::vector<MountRequest> mounts;
-  std::string medium;
-  words.push_back("");  // argument 0, known once the medium is mapped
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help") return HostOptionsResult::Help;
-    if (arg == "--no-mouse") {
-      if (terminal) terminal->mouse = false;
-      continue;
-    }
-    const bool takesValue =
-        arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
-    if (!takesValue) {
-      *error = "unknown option " + arg;
-      return HostOptionsResult::Error;
-    }
-    if (i + 1 >= argc) {
-      *error = arg + " wants a value";
-      return HostOptionsResult::Error;
-    }
-    const std::string value = argv[++i];
-    if (arg == "--medium") {
-      if (!IsDirectory(value)) {
-        *error = "--medium: \"" + value + "\" is not a directory";
-        return HostOptionsResult::Error;
-      }
-      medium = value;
-      continue;
-    }
-    const DriveKind kind = arg == "--drive"   ? DriveKind::HardDisk
-                           : arg == "--cdrom" ? DriveKind::CdRom
-                                              : DriveKind::Floppy;
-    MountRequest request;
-    if (!ParseMount(arg, value, kind, &request, error)) return HostOptionsResult::Error;
-    for (const auto& other : mounts) {
-      if (other.drive == request.drive) {
-        *error = std::string("drive ") + static_cast<char>('A' + request.drive) +
-                 ": is given twice";
-        return HostOptionsResult::Error;
-      }
-    }
-    mounts.push_back(request);
+  const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  const HostPlan plan = ParseHostOptions(words, IsDirectory);
+  if (plan.result != HostOptionsResult::Ok) {
+    if (plan.result == HostOptionsResult::Error) *error = plan.error;
+    return plan.result;
   }
-
-  for (const auto& m : mounts) MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
-  if (!DriveExists(2) && IsDirectory(DefaultDriveCFolder())) {
-    MountDrive(2, DriveKind::HardDisk, DefaultDriveCFolder());
-  }
-
-  const std::string cwd = HostCwd();
-  if (medium.empty()) medium = DefaultMediumDirectory(ProgramDirectory(), cwd);
-  DosName mediumName;
-  if (!DosNameOfHostDirectory(medium, &mediumName)) {
-    int letter = 3;
-    while (letter < kDosDriveCount && DriveExists(letter)) ++letter;
-    if (letter == kDosDriveCount) {
-      *error = "no drive letter is free for the medium";
-      return HostOptionsResult::Error;
-    }
-    MountDrive(letter, DriveKind::HardDisk, medium);
-    mediumName = DosName{letter, ""};
-  }
-  words[0] = DosText(mediumName) + (mediumName.path.empty() ? "" : "\\") + "SETUP.EXE";
-  std::vector<char*> pointers;
-  for (auto& w : words) pointers.push_back(w.data());
-  SetDosCommandLine(static_cast<int>(pointers.size()), pointers.data());
-
-  DosName current;
-  if (!cwd.empty() && DosNameOfHostDirectory(cwd, &current)) {
-    SetCurrentDrive(current.drive);
-    SetDriveCurrentDir(current.drive, current.path);
-  } else {
-    SetCurrentDrive(mediumName.drive);
-    SetDriveCurrentDir(mediumName.drive, "");
-  }
-  return HostOptionsResult::Ok;
+  if (terminal) *terminal = plan.terminal;
+  return ApplyHostPlan(plan, error);
 }
 
 bool CreateDefaultDrives(std::string* error) {
@@ -231,6 +170,7 @@ const char* HostOptionsUsage() {
          "  --answers FILE       no terminal: take the answers from FILE (- for\n"
          "                       standard input), print each step, write the files\n"
          "  --help               show this text\n"
+         "  --version            show the version\n"
          "\n"
          "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/drive_c\n"
          "(~/.local/share/dos-setup/drive_c), made on first use.\n";

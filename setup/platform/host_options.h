@@ -1,30 +1,28 @@
-// The host's own command-line options: the drive letters and the medium,
-// taken out of the arguments before the DOS program sees them.
-//
-//   --drive X=DIR        hard disk X: (C to Z) on the host directory DIR
-//   --cdrom X=DIR        CD-ROM drive X: (C to Z), read-only
-//   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
-//   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
-//   --no-mouse           the terminal does not report the mouse
-//   --help               the usage text
-//   --                   ends the options; what follows goes to the program
+// The host's own command-line options carried out: the drives mapped, the
+// medium found, the DOS command line and current directory set. The options
+// themselves are read by ParseHostOptions (host_plan.h).
 #pragma once
 
 #include <string>
 
+#include "setup/platform/host_plan.h"
 #include "setup/platform/terminal.h"
 
-enum class HostOptionsResult { Ok, Help, Error };
+// Maps the plan's drives (nothing is created on disk: drive C: at its default
+// folder only when that exists already), maps the medium as D: (the first
+// free letter from D: up when D: is taken) unless it lies on a mapped drive,
+// sets the DOS command line with argument 0 the medium's DOS path and
+// SETUP.EXE (D:\SETUP.EXE), and makes current the host's current directory
+// when it lies on a mapped drive, else the root of the medium's drive.
+// Without a medium in the plan it is the program's own directory when that
+// holds a SETUP.CFG, else the current directory. The drive table is reset
+// first. Error, with *error saying why, when no letter is left for the medium.
+HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error);
 
-// Takes the options out of argv, mounts the drives (nothing is created on
-// disk: drive C: at its default folder only when that exists already), maps
-// the medium as D: (the first free letter from D: up when D: is taken) unless
-// it lies on a mapped drive, sets the DOS command line with argument 0 the
-// medium's DOS path and SETUP.EXE (D:\SETUP.EXE), and makes current the host's
-// current directory when it lies on a mapped drive, else the root of the
-// medium's drive. Without --medium the medium is the program's own directory
-// when it holds a SETUP.CFG, else the current directory. On Error, *error
-// says why. The terminal's options go to *terminal when it is given.
+// ParseHostOptions over argv (after argument 0) with the host's directories,
+// then, when the plan is Ok, ApplyHostPlan; the plan's terminal options go to
+// *terminal when it is given. The drive table is reset whatever the result.
+// On Error, *error says why.
 HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
                                    TerminalOptions* terminal = nullptr);
 

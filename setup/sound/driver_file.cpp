@@ -1,5 +1,6 @@
 #include "setup/sound/driver_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +45,10 @@ DriverHeader DecodeDriverHeader(const uint8_t* bytes, int size) {
 
 int ReadDriverDescription(char* out, const char* file) {
   std::FILE* stream = DosFOpen(file, "r+b");
+  // DOS refuses update access to a read-only file (a medium that cannot be
+  // written opens for update just fine); the line is only read, so such a
+  // driver is read as it is rather than taken for a missing one.
+  if (stream == nullptr && errno == EACCES) stream = DosFOpen(file, "rb");
   if (stream == nullptr) return kDosCannotOpen;
   // A line as a DOS text-mode read gives it: up to and with the line end,
   // at most 63 characters, and Ctrl-Z ends the file. The line end's CR and

@@ -34,7 +34,8 @@ DriverHeader DecodeDriverHeader(const uint8_t* bytes, int size);
 // The driver's first line, at most 63 characters, with every trailing
 // character that is no letter or digit cut off, into out (64 bytes). 0 when
 // read, kDosCannotOpen when the file cannot be opened (out unchanged). The
-// file is opened for update, as the product's own loader does.
+// file is opened for update, as the product's own loader does; a read-only file,
+// which DOS refuses for update, is read as it is.
 int ReadDriverDescription(char* out, const char* file);
 
 // Fills every destination that is not null from the file's header; musicType

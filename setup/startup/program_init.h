@@ -27,7 +27,9 @@ ChoiceList* ChoicesFromList(const char* list, int insertSoundAndMusic);
 // Writes the name of value (and, for the printers, of port) right-aligned
 // against the end of main-menu line entry (1 to 7) of lines; "Not Selected"
 // for -2. Nothing for value 0 or another entry; the label alone when the
-// value has no name. A text longer than the line keeps its first characters.
+// value has no name. The label and the two blanks after it always stay: a
+// name too long for the rest keeps its first characters, and a printer's
+// port, " (LPT1)", stays whole after it.
 char* ShowSelection(char* lines, int entry, int value, int port);
 
 // Blanks main-menu line entry from the end of its label (the first pair of

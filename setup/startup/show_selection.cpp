@@ -31,16 +31,21 @@ const char* PortListFor(int entry) {
   return (entry == 6 || entry == 7) ? PrinterPortNames() : nullptr;
 }
 
+// Offset of the label's end: the first pair of blanks within the line's
+// width, or width when there is none.
+int LabelEnd(const char* line, int width) {
+  for (int i = 0; i + 1 < width; ++i) {
+    if (line[i] == ' ' && line[i + 1] == ' ') return i;
+  }
+  return width;
+}
+
 char* ClearSelection(char* lines, int entry) {
   char* line = StringListItem(lines, entry);
   if (!line) return lines;
   const int width = LineWidth(line);
-  for (int i = 0; i + 1 < width; ++i) {
-    if (line[i] == ' ' && line[i + 1] == ' ') {
-      std::memset(line + i, ' ', static_cast<std::size_t>(width - i));
-      break;
-    }
-  }
+  const int labelEnd = LabelEnd(line, width);
+  std::memset(line + labelEnd, ' ', static_cast<std::size_t>(width - labelEnd));
   return lines;
 }
 
@@ -55,20 +60,30 @@ char* ShowSelection(char* lines, int entry, int value, int port) {
       value == kNotSelected ? "Not Selected" : StringListItem(entryStrings[entry], value);
   if (!name) return lines;
 
-  char text[kTextCapacity] = "";
-  Append(text, name, kTextCapacity);
+  char suffix[kTextCapacity] = "";
   if (value != kNotSelected) {
     if (const char* ports = PortListFor(entry)) {
       const int p = port <= kLargestPortNumber ? port : (port - kLargestPortNumber) / 16;
-      Append(text, " (", 2);
-      if (const char* portName = StringListItem(ports, p)) Append(text, portName, kPortNameMax);
-      Append(text, ")", 1);
+      Append(suffix, " (", 2);
+      if (const char* portName = StringListItem(ports, p)) Append(suffix, portName, kPortNameMax);
+      Append(suffix, ")", 1);
     }
   }
 
-  // Flush with the end of the line; a text longer than the line keeps its
-  // first characters and fills the line.
-  const int length = std::min(static_cast<int>(std::strlen(text)), width);
+  // The label and the two blanks after it always stay, so that the next
+  // selection finds the label's end again; a name too long for the rest is
+  // cut, and the port after it is kept. (A line without a pair of blanks
+  // has no label to keep.)
+  const int labelEnd = LabelEnd(line, width);
+  const int room = labelEnd < width ? std::max(width - labelEnd - 2, 0) : width;
+  const int suffixLength = static_cast<int>(std::strlen(suffix));
+  const int nameRoom = std::max(room - suffixLength, 0);
+  char text[kTextCapacity] = "";
+  Append(text, name, static_cast<std::size_t>(nameRoom));
+  Append(text, suffix, kTextCapacity);
+
+  // Flush with the end of the line.
+  const int length = std::min(static_cast<int>(std::strlen(text)), room);
   std::memcpy(line + width - length, text, static_cast<std::size_t>(length));
   return lines;
 }

@@ -51,22 +51,25 @@ class Install : public DemoMediumTest {
   std::unique_ptr<PtySession> StartInstall() {
     auto session = std::make_unique<PtySession>(SetupOptions());
     PtySession& s = *session;
-    EXPECT_TRUE(s.WaitFor([&] { return MenuShows(s, 9); }, kWait)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitUntil([&](PtySession&) { return MenuShows(s, 9); }, kWait)) << s.ScreenText();
     s.SendKeys(kUp);  // from the first entry round to the last
     s.SendKeys(kUp);
     EXPECT_TRUE(s.WaitForText("Install application using currently entered setup information", kWait))
         << s.ScreenText();
     s.SendKeys(kEnter);
     EXPECT_TRUE(s.WaitForText(kAsk, kWait)) << s.ScreenText();
-    EXPECT_TRUE(s.WaitFor([&] { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait))
+        << s.ScreenText();
     return session;
   }
 
   void Type(PtySession& s, const std::string& destination) {
     s.SendKeys(kBackspace);
-    EXPECT_TRUE(s.WaitFor([&] { return FieldText(s).empty(); }, kWait)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s).empty(); }, kWait))
+        << s.ScreenText();
     s.SendKeys(destination);
-    EXPECT_TRUE(s.WaitFor([&] { return FieldText(s) == destination; }, kWait)) << s.ScreenText();
+    EXPECT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == destination; }, kWait))
+        << s.ScreenText();
     s.SendKeys(kEnter);
   }
 
@@ -83,7 +86,8 @@ class Install : public DemoMediumTest {
 
   // Back at the menu with that many entries; Esc, Y, and the program ends.
   void Leave(PtySession& s, int menuEntries) {
-    ASSERT_TRUE(s.WaitFor([&] { return MenuShows(s, menuEntries); }, kWait)) << s.ScreenText();
+    ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return MenuShows(s, menuEntries); }, kWait))
+        << s.ScreenText();
     s.SendKeys(kEsc);
     Answer(s, "Do you want to exit to DOS? (Y or N)", "y");
     ExpectExit(s);
@@ -160,7 +164,8 @@ TEST_F(Install, TheRootIsUsedOnlyWhenTheUserAgrees) {
   Type(s, "C:");
   Answer(s, "Installing to the root directory is not recommended.", "n");
   // Asked again, from the default.
-  ASSERT_TRUE(s.WaitFor([&] { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait))
+      << s.ScreenText();
   Type(s, "C:\\");
   Answer(s, "Installing to the root directory is not recommended.", "y");
   FinishAndLeave(s, 8);

@@ -4,6 +4,8 @@
 // and the saved choices shown again at the next start.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trim.h"
 
@@ -78,22 +81,23 @@ void PutWord(std::string& out, int value) {
   out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-// Waits for text, then for the rest of the screen: a screen arrives in more
-// than one piece, and the text may come before the cells a test looks at.
-bool Shows(PtySession& session, const char* text) {
-  const bool shown = session.WaitForText(text);
-  session.WaitQuiet(200);
-  return shown;
+// The main menu is whole: its last entry is drawn and the status line, the
+// last row the program writes, holds the current entry's help.
+bool MenuShown(PtySession& session) {
+  return TrimRight(MenuRow(session, 9)) == "Save the Configuration and Exit" &&
+         !StatusText(session).empty() && session.Cell(kStatusRow, 1).Attr() == 0x70;
+}
+
+// Main-menu line position shows want.
+bool WaitForMenuRow(PtySession& session, int position, const std::string& want) {
+  return session.WaitUntil([&](PtySession& s) { return MenuShown(s) && MenuRow(s, position) == want; });
 }
 
 class MainMenu : public DemoMediumTest {
  protected:
   std::unique_ptr<PtySession> Start() {
     auto session = std::make_unique<PtySession>(SetupOptions());
-    EXPECT_TRUE(session->WaitForText(" Specify Hardware Configuration ", 10000))
-        << session->ScreenText();
-    // The title border comes first; let the rest of the screen arrive.
-    session->WaitQuiet(200);
+    EXPECT_TRUE(session->WaitUntil(MenuShown, 10000)) << session->ScreenText();
     return session;
   }
 
@@ -141,8 +145,10 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
 
   // Moving changes the highlight and the help on the status line.
   s.SendKeys(kDown);
-  ASSERT_TRUE(Shows(s, "Select installed memory types")) << s.ScreenText();
-  EXPECT_EQ(s.Cell(kMenuTop + 2, kTextColumn).Attr(), 0x4F);
+  ASSERT_TRUE(s.WaitUntil([](PtySession& t) {
+    return StatusText(t) == "Select installed memory types" &&
+           t.Cell(kMenuTop + 2, kTextColumn).Attr() == 0x4F;
+  })) << s.ScreenText();
   EXPECT_EQ(s.Cell(kMenuTop + 1, kTextColumn).Attr(), 0x3F);
   s.SendKeys(kUp);
   ASSERT_TRUE(s.WaitForText("Choose video graphics card currently installed"));
@@ -158,8 +164,7 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   s.SendKeys(kDown);
   s.SendKeys(kDown);
   s.SendKeys(kEnter);
-  ASSERT_TRUE(Shows(s, " Specify Hardware Configuration ")) << s.ScreenText();
-  EXPECT_EQ(MenuRow(s, 1), MenuLine("Graphics Mode", video[mode]));
+  ASSERT_TRUE(WaitForMenuRow(s, 1, MenuLine("Graphics Mode", video[mode]))) << s.ScreenText();
 
   // Primary printer: "L" jumps to the first printer beginning with L, Down
   // takes the next one; then the port menu, from LPT1 down to COM1.
@@ -173,17 +178,20 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   ASSERT_TRUE(s.WaitForText(" Select Main Printer Port ")) << s.ScreenText();
   for (int i = 0; i < 3; ++i) s.SendKeys(kDown);
   s.SendKeys(kEnter);
-  ASSERT_TRUE(Shows(s, " Specify Hardware Configuration ")) << s.ScreenText();
   const int printer = FindPrinter("Laser PCL 4") + 1;
   const char* printerName = demo::kPrinters[printer - 1].name;
   const int second = demo::kPrinters[printer - 1].companion;
   ASSERT_GT(second, 0) << "the demo's Laser PCL 5 names a companion printer";
   const char* secondName = demo::kPrinters[second - 1].name;
-  EXPECT_EQ(MenuRow(s, 6), MenuLine("Primary Printer", std::string(printerName) + " (COM1)"));
+  ASSERT_TRUE(
+      WaitForMenuRow(s, 6, MenuLine("Primary Printer", std::string(printerName) + " (COM1)")))
+      << s.ScreenText();
 
   // Esc asks the exit question; a graphics mode is chosen, so no warning.
   s.SendKeys(kEsc);
-  ASSERT_TRUE(Shows(s, "Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
+  // The box is drawn from the top: with its last line shown, a warning
+  // above it would be there already.
   EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0));
   LeaveWithYes(s);
   session.reset();
@@ -228,7 +236,7 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   ASSERT_TRUE(session->Started());
   PtySession& s = *session;
   s.SendKeys(kEsc);
-  ASSERT_TRUE(Shows(s, "A graphics mode has not been selected")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Do you want to exit to DOS? (Y or N)")) << s.ScreenText();
   // Warning and question in the red box: the first line in yellow, the
   // second in white.
   auto [warnRow, warnCol] = FindCells(s, "A graphics mode has not been selected");
@@ -238,8 +246,13 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   EXPECT_EQ(s.Cell(warnRow, warnCol).Attr(), 0x4E);
   EXPECT_EQ(s.Cell(askRow, askCol).Attr(), 0x4F);
   s.SendKeys("n");
-  ASSERT_TRUE(Shows(s, "Choose video graphics card currently installed"));
-  EXPECT_FALSE(s.WaitForText("A graphics mode has not been selected", 0)) << "N returns to the menu";
+  // N returns to the menu: the box goes, both its lines, and the menu is
+  // whole again. (Were the question still seen, the Esc and Y below could
+  // come so close together that they read as Alt-Y.)
+  EXPECT_TRUE(s.WaitUntil([](PtySession& t) {
+    return MenuShown(t) && !t.WaitForText("A graphics mode has not been selected", 0) &&
+           !t.WaitForText("Do you want to exit to DOS?", 0);
+  })) << s.ScreenText();
   s.SendKeys(kEsc);
   LeaveWithYes(s);
   session.reset();
@@ -249,6 +262,83 @@ TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   // Printers never chosen: the block is 4 and five zero bytes.
   std::string configDat = work_.Read("CONFIG.DAT");
   EXPECT_EQ(configDat.substr(30), std::string("\x04\0\0\0\0\0", 6));
+}
+
+// A printer name too long for its line is cut, the label, its two blanks and
+// the port staying; a short name chosen next leaves nothing of it behind.
+TEST_F(MainMenu, ALongPrinterNameThenAShortOne) {
+  const std::string longName =
+      "Extra Wide Carriage Dot Matrix Printer With Tractor Feed Model 9000";
+  std::string list;
+  PutWord(list, 2);
+  list += longName + '\0' + "Short Printer" + '\0';
+  for (int word : {0, 0, 0}) PutWord(list, word);
+  work_.Write("PRINTER.LST", list);
+
+  auto session = Start();
+  PtySession& s = *session;
+  for (int i = 0; i < 5; ++i) s.SendKeys(kDown);
+  ASSERT_TRUE(s.WaitForText("Select the printer currently installed on your computer"))
+      << s.ScreenText();
+  const struct {
+    int downs;
+    std::string line;
+  } choices[] = {
+      {0, "Primary Printer  " + longName.substr(0, 46) + " (LPT1)"},
+      {1, MenuLine("Primary Printer", "Short Printer (LPT1)")},
+  };
+  for (const auto& c : choices) {
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitForText(" Select Printer ")) << s.ScreenText();
+    for (int i = 0; i < c.downs; ++i) s.SendKeys(kDown);
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitForText(" Select Main Printer Port ")) << s.ScreenText();
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(WaitForMenuRow(s, 6, c.line)) << s.ScreenText();
+  }
+  s.SendKeys(kEsc);
+  LeaveWithYes(s);
+}
+
+// A read-only CONFIG.DAT is not replaced: leaving with Y ends with the
+// create error, and both old files stay, with no temporary file beside them.
+// setup runs as an ordinary user (through setpriv when the tests run as
+// root, who would write through the permission).
+TEST_F(MainMenu, AReadOnlyConfigDatIsKept) {
+  std::string oldSetup;
+  for (int word : {9, 1, 1, 0, 0, -2, -2, 0, 0, 0, 0, 0, 0, 1, 1, 0x55}) PutWord(oldSetup, word);
+  work_.Write("CONFIG.DAT", "old config");
+  work_.Write("SETUP.DAT", oldSetup);
+  std::filesystem::permissions(work_.Path("CONFIG.DAT"), std::filesystem::perms(0444));
+  PtyOptions options = SetupOptions();
+  // A copy of the program that nobody can reach, wherever the build lies.
+  TempDir bin("e2e-bin-");
+  if (geteuid() == 0) {
+    std::filesystem::copy_file(SETUP_BIN, bin.Path("setup"));
+    options.program = bin.Path("setup");
+    for (const std::string& dir : {work_.Path(), medium_.Path(), bin.Path()}) {
+      ASSERT_EQ(chown(dir.c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        ASSERT_EQ(lchown(entry.path().c_str(), testsupport::kNobody, testsupport::kNobody), 0);
+      }
+    }
+    options.args.insert(options.args.begin(),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", options.program});
+    options.program = "/usr/bin/setpriv";
+  }
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitUntil(MenuShown, 10000)) << s.ScreenText();
+  s.SendKeys(kEsc);
+  LeaveWithYes(s);
+  bool shown = false;
+  for (int row = 0; row < s.Rows(); ++row) {
+    shown = shown || TrimRight(s.RowText(row)) == "Error creating an output file.";
+  }
+  EXPECT_TRUE(shown) << s.ScreenText();
+  EXPECT_EQ(work_.Read("CONFIG.DAT"), "old config");
+  EXPECT_EQ(work_.Read("SETUP.DAT"), oldSetup);
+  EXPECT_FALSE(work_.Exists("CONFIG.$$$"));
+  EXPECT_FALSE(work_.Exists("SETUP.$$$"));
 }
 
 }  // namespace

@@ -221,34 +221,24 @@ bool PtySession::Pump(int timeoutMs) {
   return any;
 }
 
+bool PtySession::WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done(*this)) return true;
+    if (MillisLeft(deadline) == 0) return false;
+    Pump(std::min(MillisLeft(deadline), 50));
+  }
+}
+
 bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    for (int row = 0; row < rows_; ++row) {
-      if (RowText(row).find(text) != std::string::npos) return true;
-    }
-    if (MillisLeft(deadline) == 0) return false;
-    Pump(std::min(MillisLeft(deadline), 50));
-  }
-}
-
-bool PtySession::WaitFor(const std::function<bool()>& done, int timeoutMs) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (done()) return true;
-    if (MillisLeft(deadline) == 0) return false;
-    Pump(std::min(MillisLeft(deadline), 50));
-  }
-}
-
-void PtySession::WaitQuiet(int quietMs, int timeoutMs) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
-  while (MillisLeft(deadline) > 0 && MillisLeft(quietUntil) > 0) {
-    if (Pump(std::min(MillisLeft(quietUntil), 50))) {
-      quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
-    }
-  }
+  return WaitUntil(
+      [text](PtySession& session) {
+        for (int row = 0; row < session.Rows(); ++row) {
+          if (session.RowText(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeoutMs);
 }
 
 std::string PtySession::RowText(int row) {

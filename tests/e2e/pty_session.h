@@ -68,13 +68,13 @@ class PtySession {
   // "\x1b[B" cursor down).
   void SendKeys(std::string_view bytes);
 
-  // Reads output until some row contains text or the timeout passes.
+  // Reads output until the screen is in the state done tests for (it is
+  // asked again after every piece of output) or the timeout passes; false
+  // on timeout. A check that something is not shown waits for a state that
+  // can only come after it would have been, never for a quiet while.
+  bool WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs = 5000);
+  // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
-  // Reads output until done() holds for the screen or the timeout passes.
-  bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
-  // Reads output until no new bytes arrived for quietMs (or timeoutMs ran
-  // out); for checks of what is not on the screen.
-  void WaitQuiet(int quietMs = 300, int timeoutMs = 5000);
 
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }

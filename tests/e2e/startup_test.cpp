@@ -2,6 +2,10 @@
 // fatal message left on the shell's screen, and a terminal put back as it was.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/pty_session.h"
@@ -49,6 +53,56 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   // A fatal error saves nothing.
   EXPECT_FALSE(work.Exists("CONFIG.DAT"));
   EXPECT_FALSE(work.Exists("SETUP.DAT"));
+}
+
+// A SETUP.CFG too large to be read ends as a missing one, and the host line
+// that says why comes after the terminal is given back, below the message.
+TEST(Startup, TooLargeSetupCfgIsExplainedOnStandardError) {
+  TempDir medium("e2e-medium-");
+  TempDir work("e2e-work-");
+  medium.Write("SETUP.CFG", "[SETUP]\r\n" + std::string(65534 - 9 + 1, ';'));
+  PtySession session({SETUP_BIN,
+                      {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive",
+                       "C=" + work.Path(), "NOINIT"},
+                      work.Path()});
+  std::optional<PtyExit> end = session.WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session.ScreenText();
+  EXPECT_EQ(end->code, 0);
+  EXPECT_FALSE(session.AltScreen());
+  int messageRow = -1, hostRow = -1;
+  for (int row = 0; row < session.Rows(); ++row) {
+    const std::string text = TrimRight(session.RowText(row));
+    if (text == "ERROR:  Couldn't find SETUP.CFG.") messageRow = row;
+    if (text == "setup: D:\\SETUP.CFG is too large: 65535 bytes, the limit is 65534 bytes")
+      hostRow = row;
+  }
+  ASSERT_GE(messageRow, 0) << session.ScreenText();
+  EXPECT_GT(hostRow, messageRow) << session.ScreenText();
+}
+
+// The host's requests need no terminal and no medium: the answer, status 0.
+TEST(Startup, VersionAndHelpNeedNoTerminal) {
+  TempDir work("e2e-work-");
+  const struct {
+    const char* option;
+    std::string begins;
+  } cases[] = {{"--version", std::string("setup ") + PROGRAM_VERSION + "\n"},
+               {"--help", "Usage: setup [options] [Install] [NOINIT]\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string command =
+        "cd '" + work.Path() + "' && '" SETUP_BIN "' " + c.option + " </dev/null 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(text.substr(0, c.begins.size()), c.begins) << text;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(work.Path()));
 }
 
 }  // namespace

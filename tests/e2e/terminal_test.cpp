@@ -223,6 +223,8 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   ASSERT_TRUE(session->MouseReporting());
   session->Click(10, 20);  // Graphics Mode
   ASSERT_TRUE(session->WaitForText(" Select Video Mode ")) << session->ScreenText();
+  // The entries come after the title: the fourth one shows the first is there.
+  ASSERT_TRUE(session->WaitForText("EGA 640x350 16 Color")) << session->ScreenText();
 
   const auto [egaRow, egaCol] = FindCells(*session, "EGA 640x350 16 Color");
   const int top = FindCells(*session, "VGA 640x480 256 Color").first;  // the first entry

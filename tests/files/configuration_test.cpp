@@ -13,6 +13,7 @@
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/terminate.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/throwing_terminator.h"
 
@@ -287,6 +288,40 @@ TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
     EXPECT_EQ(ReadHost(medium.Path("CONFIG.DAT")), oldConfig);
     EXPECT_EQ(ReadHost(medium.Path("SETUP.DAT")), oldSetup);
     UnmountDrive(c.drive);
+  }
+}
+
+// A read-only CONFIG.DAT or SETUP.DAT (a host file without write permission)
+// cannot be replaced, as in DOS: the save ends with the create error, the
+// read-only file stays as it was and no temporary file is left. CONFIG.DAT
+// is written first, so a read-only SETUP.DAT alone lets it be replaced. Run
+// as an ordinary user: root would write through the permissions.
+TEST_F(ConfigurationTest, ReadOnlyFilesAreKept) {
+  const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
+  const struct {
+    const char* readOnly;
+    bool configReplaced;
+  } cases[] = {{"CONFIG.DAT", false}, {"SETUP.DAT", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readOnly);
+    dir_.Clear();
+    WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
+    WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
+    std::filesystem::permissions(dir_.Path(c.readOnly), std::filesystem::perms(0444));
+    const std::string report = testsupport::RunAsOrdinaryUser(dir_.Path(), [&] {
+      SetupState state = SampleState();
+      const bool ended = Save(&state);
+      return std::string(ended ? "ended: " : "saved: ") + (lastExitMessage ? lastExitMessage : "");
+    });
+    EXPECT_EQ(report, std::string("ended: ") + kCreateError);
+    EXPECT_EQ(Setup(), oldSetup);
+    if (c.configReplaced) {
+      EXPECT_EQ(Config().size(), 32u);
+    } else {
+      EXPECT_EQ(Config(), oldConfig);
+    }
+    EXPECT_FALSE(Exists("CONFIG.$$$"));
+    EXPECT_FALSE(Exists("SETUP.$$$"));
   }
 }
 

@@ -151,7 +151,7 @@ TEST_F(PrintersTest, UnusableListsAreRefusedWithANotice) {
          b.pop_back();
          return b;
        }(), kInvalid},
-      {"no printers", true, PrinterList(0, {}, {0}), kInvalid},
+      {"no printers and no companion table", true, PrinterList(0, {}, {}), kInvalid},
       {"too large for one block", true, [] {
          Bytes b = PrinterList(1, {std::string(70000, 'x')}, {0, 0});
          return b;
@@ -170,6 +170,29 @@ TEST_F(PrintersTest, UnusableListsAreRefusedWithANotice) {
     EXPECT_EQ(keys.boxAttrs[0], 0x4F);
     EXPECT_EQ(printerNames, nullptr);
     EXPECT_EQ(productInfo.printerItems, nullptr);
+  }
+}
+
+// No printers: the menu opens empty, and neither Enter nor Esc changes the
+// printer or asks for a port.
+TEST_F(PrintersTest, AListOfNoPrintersGivesAnEmptyMenu) {
+  WriteList(PrinterList(0, {}, {0}));
+  ScreenKeys none({});
+  ASSERT_EQ(Load(none), 1);
+  EXPECT_TRUE(none.screens.empty());  // no notice
+  EXPECT_EQ(StringListCount(printerNames), 0);
+  printersEnabled = 1;
+  ResetChoices();
+  for (const uint16_t key : {Key::Enter, Key::Esc}) {
+    SCOPED_TRACE(key);
+    ScreenKeys keys({key});
+    KeyboardSetSource(&keys);
+    EXPECT_EQ(PickPrinter(&setupState.printer, " Select Printer ", 6), &setupState.printer);
+    ASSERT_EQ(keys.screens.size(), 1u);
+    EXPECT_TRUE(Shows(keys.screens[0], " Select Printer "));
+    EXPECT_EQ(setupState.printer, kNotSelected);
+    EXPECT_EQ(setupState.secondPrinter, kNotSelected);
+    EXPECT_EQ(setupState.printerPort, 1);
   }
 }
 

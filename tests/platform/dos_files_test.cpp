@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -244,6 +247,61 @@ TEST_F(DosFilesTest, CdRomRefusesWritesWithAccessDenied) {
   EXPECT_EQ(DosFindFirst("D:\\SETUP.CFG", 0, &found), kDosOk);
   EXPECT_EQ(found.attributes, 0x01);
   EXPECT_FALSE(tree.Exists("cd/NEW.DAT"));
+}
+
+// A host file without write permission is a read-only file to DOS: it can be
+// read, renamed and found, never deleted, overwritten, replaced or opened for
+// writing (access denied, 5). Run as an ordinary user, whom unlink would let
+// delete it.
+TEST_F(DosFilesTest, ReadOnlyFilesAreKeptFromEveryWrite) {
+  tree.Write("c/OLD.DAT", "old");
+  tree.Write("c/NEW.$$$", "new");
+  tree.Write("a/DISK.DAT", "disk");
+  std::filesystem::permissions(tree.Path("c/OLD.DAT"), std::filesystem::perms(0444));
+  std::filesystem::permissions(tree.Path("a/DISK.DAT"), std::filesystem::perms(0444));
+  MountDrive(0, DriveKind::Floppy, tree.Path("a"), true);
+  SetCriticalErrorRoutine(RecordingRoutine);
+  critAnswer = 0;  // fail, should one come
+  const std::string report = testsupport::RunAsOrdinaryUser(tree.Path(), [&] {
+    std::string out;
+    auto note = [&](const char* what, int result) {
+      out += std::string(what) + " " + std::to_string(result) + "\n";
+    };
+    uint16_t h = 0;
+    note("delete", DosDelete("OLD.DAT"));
+    note("create", DosCreate("OLD.DAT", &h));
+    note("open write", DosOpen("OLD.DAT", kDosWrite, &h));
+    note("open read/write", DosOpen("OLD.DAT", kDosReadWrite, &h));
+    note("rename onto", DosRename("NEW.$$$", "OLD.DAT"));
+    for (const char* mode : {"r+b", "wb", "ab", "w+b"}) {
+      errno = 0;
+      std::FILE* stream = DosFOpen("OLD.DAT", mode);
+      note(mode, stream ? 0 : errno == EACCES ? 5 : -1);
+      if (stream) std::fclose(stream);
+    }
+    out += "read " + ReadAll("OLD.DAT") + "\n";
+    std::FILE* in = DosFOpen("OLD.DAT", "rb");
+    note("rb", in ? 0 : -1);
+    if (in) std::fclose(in);
+    DosFindData found{};
+    note("find", DosFindFirst("OLD.DAT", 0, &found));
+    note("attributes", found.attributes);
+    note("rename itself", DosRename("OLD.DAT", "KEPT.DAT"));
+    note("rename back", DosRename("KEPT.DAT", "OLD.DAT"));
+    // The attribute answers before the write-protect tab is looked at.
+    note("floppy delete", DosDelete("A:\\DISK.DAT"));
+    note("critical errors", static_cast<int>(critCalls.size()));
+    note("delete writable", DosDelete("NEW.$$$"));
+    return out;
+  });
+  EXPECT_EQ(report,
+            "delete 5\ncreate 5\nopen write 5\nopen read/write 5\nrename onto 5\n"
+            "r+b 5\nwb 5\nab 5\nw+b 5\nread old\nrb 0\nfind 0\nattributes 1\n"
+            "rename itself 0\nrename back 0\nfloppy delete 5\ncritical errors 0\n"
+            "delete writable 0\n");
+  EXPECT_EQ(tree.Read("c/OLD.DAT"), "old");
+  EXPECT_EQ(tree.Read("a/DISK.DAT"), "disk");
+  EXPECT_FALSE(tree.Exists("c/NEW.$$$"));
 }
 
 TEST_F(DosFilesTest, WriteProtectedFloppyRaisesACriticalErrorAndRetries) {

@@ -227,6 +227,25 @@ TEST_F(ProgramInitTest, PrinterSetupOffResetsThePrinters) {
   }
 }
 
+// A PRINTER.LST of no printers is a list: printer setup stays on, both
+// lines say "Not Selected", and the save writes the block of no names.
+TEST_F(ProgramInitTest, AnEmptyPrinterListKeepsPrinterSetupOn) {
+  medium.Write("SETUP.CFG", Cfg());
+  work.Write("PRINTER.LST", PrinterList({}, {}));
+  Init();
+  EXPECT_TRUE(keys.seen.empty()) << "no notice";
+  EXPECT_EQ(printersEnabled, 1);
+  EXPECT_EQ(StringListCount(printerNames), 0);
+  ASSERT_NE(productInfo.printerItems, nullptr);
+  EXPECT_EQ(productInfo.printerItems[0], 0);
+  EXPECT_EQ(Selection(6), "Not Selected");
+  EXPECT_EQ(Selection(7), "Not Selected");
+  EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 0);
+  const std::string config = work.Read("CONFIG.DAT");
+  ASSERT_EQ(config.size(), 36u);
+  EXPECT_EQ(config.substr(30), std::string("\x04\0\0\0\0\0", 6));
+}
+
 TEST_F(ProgramInitTest, HighlightFollowsTheSavedModeOrTheAdapter) {
   struct Case {
     bool setupDat;

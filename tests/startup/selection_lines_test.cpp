@@ -128,14 +128,38 @@ TEST_F(ShowSelectionTest, WritesTheNameFlushWithColumn70) {
   }
 }
 
-TEST_F(ShowSelectionTest, LongNamesAreCutAndNeverLeaveTheLine) {
-  // A 65-character name with its port is 72 long: it keeps its first 70.
-  ShowSelection(mainMenuStrings, 6, 4, 1);
-  EXPECT_EQ(MenuLine(6), std::string(65, 'Q') + " (LPT");
-  // A 90-character name fills the line and nothing beyond it.
-  ShowSelection(mainMenuStrings, 7, 3, 1);
-  EXPECT_EQ(MenuLine(7), std::string(70, 'P'));
+TEST_F(ShowSelectionTest, LongNamesAreCutAndKeepTheLabelAndThePort) {
+  // "Primary Printer" and its two blanks leave 53 characters: the port takes
+  // 7 of them, the name the other 46.
+  const std::string q46(46, 'Q');
+  struct Case {
+    int entry, value, port;
+    std::string want;
+  } cases[] = {
+      {6, 4, 1, "Primary Printer  " + q46 + " (LPT1)"},
+      {7, 3, 4, "Secondary Printer  " + std::string(44, 'P') + " (COM1)"},
+      {6, 3, 0x3F8, "Primary Printer  " + std::string(50, 'P') + " ()"},  // no such port
+      // A line without a port: the name has all the room after the blanks.
+      {2, 3, 0, "Memory Mode  " + std::string(57, 'P')},
+  };
+  entryStrings[2] = printers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    ResetMainMenuLines();
+    ShowSelection(mainMenuStrings, c.entry, c.value, c.port);
+    EXPECT_EQ(MenuLine(c.entry), c.want);
+    EXPECT_EQ(MenuLine(c.entry).size(), 70u);
+  }
   EXPECT_EQ(MenuLine(8), Line("Create Program Group in Windows"));
+}
+
+TEST_F(ShowSelectionTest, AShortNameAfterALongOneLeavesNothingOfIt) {
+  ShowSelection(mainMenuStrings, 6, 3, 1);
+  ShowSelection(mainMenuStrings, 6, 2, 4);
+  EXPECT_EQ(MenuLine(6), Line("Primary Printer", "Laser (COM1)"));
+  ShowSelection(mainMenuStrings, 7, 4, 2);
+  ShowSelection(mainMenuStrings, 7, kNotSelected, 2);
+  EXPECT_EQ(MenuLine(7), Line("Secondary Printer", "Not Selected"));
 }
 
 TEST_F(ShowSelectionTest, ValueWithoutNameLeavesTheLabelAlone) {

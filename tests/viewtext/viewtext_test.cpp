@@ -165,6 +165,8 @@ const RunCase RunCases[] = {
     {"MissingFileNameAsTyped", std::nullopt, {"sub/../No File.txt"}, "\r",
      "Can't open sub/../No File.txt !!\n", 1, 0},
     {"Directory", std::nullopt, {"."}, "\r", "Can't open . !!\n", 1, 0},
+    {"Version", std::nullopt, {"--version"}, "\r", "viewtext " PROGRAM_VERSION "\n", 0, 0},
+    {"FileNamedVersion", std::nullopt, {"./--version"}, "\r", "Can't open ./--version !!\n", 1, 0},
 
     // The text as DOS text mode reads it.
     {"EmptyFile", "", {"TEXT.TXT"}, "\r", "", 0, 1},
@@ -367,7 +369,7 @@ struct KeyCase {
 
 const KeyCase KeyCases[] = {
     {"Return", "\r", 0},
-    {"LineFeed", "\n", 0},
+    {"CtrlJIsAnotherKey", "\n", 1},
     {"LetterWithoutNewline", "q", 1},
     {"Space", " ", 1},
     {"LoneEsc", "\x1b", 1},
