@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "setup/platform/answer_file.h"
-#include "setup/platform/answer_options.h"
 #include "setup/platform/host_options.h"
 #include "setup/platform/terminal.h"
 #include "setup/platform/terminal_signals.h"
@@ -38,14 +36,9 @@ int Replay(const std::string& file) {
 
 int main(int argc, char** argv) {
   std::string error;
-  std::vector<std::string> words(argv, argv + argc);
-  AnswerOptions answers;
-  if (!TakeAnswerOptions(&words, &answers, &error)) return Fail(error, 2);
-  std::vector<char*> args;
-  for (auto& w : words) args.push_back(w.data());
-
   TerminalOptions terminal;
-  switch (ApplyHostOptions(static_cast<int>(args.size()), args.data(), &error, &terminal)) {
+  AnswerOptions answers;
+  switch (ApplyHostOptions(argc, argv, &error, &terminal, &answers)) {
     case HostOptionsResult::Help:
       std::fputs(HostOptionsUsage(), stdout);
       return 0;

@@ -129,7 +129,7 @@ HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
 }
 
 HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
-                                   TerminalOptions* terminal) {
+                                   TerminalOptions* terminal, AnswerOptions* answers) {
   ResetDrives();
   const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
   const HostPlan plan = ParseHostOptions(words, IsDirectory);
@@ -138,6 +138,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
     return plan.result;
   }
   if (terminal) *terminal = plan.terminal;
+  if (answers) *answers = plan.answers;
   return ApplyHostPlan(plan, error);
 }
 

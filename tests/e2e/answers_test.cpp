@@ -152,7 +152,7 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
     FromMain(s, Repeat(kUp, 2) + kEnter, "Please enter the Destination Drive and Path below:");
     Then(s, kEsc, "Do you want to exit to DOS? (Y or N)");
     s.SendKeys("n");
-    ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("exit to DOS") == std::string::npos; },
+    ASSERT_TRUE(s.WaitUntil([](PtySession& p) { return p.ScreenText().find("exit to DOS") == std::string::npos; },
                           kWait));
     s.SendKeys(kBackspace);
     s.SendKeys("C:\\TIDEPOOL\\SAVES");
