@@ -236,7 +236,7 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
   };
   if (mode == AnswersMode::Replay) {
     std::string shown = ShownText(first);
-    if (line1 && line2) shown += " " + ShownText(line2);
+    if (line1 && line2) shown += " / " + ShownText(line2);
     const Asked asked{"the question " + Quoted(shown), KeysTaken(keys)};
     const Taken t = NextStep(asked);
     CheckScreen(t, StepKind::Press, screen, asked);

@@ -278,7 +278,7 @@ TEST_F(Answers, AStepThatDoesNotFitEndsTheRunWithStatusTwoAndNothingSaved) {
        "press Specify Hardware Configuration -> Esc\n"
        "press A graphics mode has not been selected -> Sideways\n",
        {"line 2:", "\"Sideways\" is no key",
-        "the question \"A graphics mode has not been selected Do you want to exit to DOS? (Y or "
+        "the question \"A graphics mode has not been selected / Do you want to exit to DOS? (Y or "
         "N)\": any key"}},
       {"a key a notice does not take",
        "choose Specify Hardware Configuration -> Sound (Digital) Device\n"
