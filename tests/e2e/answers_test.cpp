@@ -5,6 +5,8 @@
 // come from a pipe.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -203,6 +205,26 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
                            "TIDEPOOL/SAVES/TIDEPOOL.BAT", "TIDEPOOL/SAVES/README.TXT"})
     EXPECT_TRUE(recorded.count(name)) << name;
   EXPECT_TRUE(recorded == replayed);
+}
+
+TEST_F(Answers, ARunEndedByASignalLeavesTheAnswersGivenSoFar) {
+  const std::string record = answersFile_.Path("RUN.TXT");
+  PtySession s(SetupOptions({"--record", record, "NOINIT"}));
+  FromMain(s, kEnter, " Select Video Mode ");
+  Then(s, std::string(kDown) + kEnter, kMainTitle);
+  ASSERT_TRUE(s.WaitInputTaken(kWait));
+  s.Signal(SIGTERM);
+  const auto end = s.WaitExit(kWait);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_TRUE(end->signaled);
+  const std::string steps = answersFile_.Read("RUN.TXT");
+  EXPECT_NE(steps.find("choose Specify Hardware Configuration -> Graphics Mode\n"
+                       "choose Select Video Mode -> "),
+            std::string::npos)
+      << steps;
+  // Only the record: no temporary file is left beside it.
+  EXPECT_EQ(Names(Tree(answersFile_.Path())), std::vector<std::string>{"RUN.TXT"});
+  EXPECT_FALSE(work_.Exists("SETUP.DAT"));
 }
 
 TEST_F(Answers, TheSameAnswersFitAMediumThatListsTheSoundDevicesInAnotherOrder) {
