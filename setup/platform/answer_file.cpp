@@ -106,8 +106,7 @@ std::string RecordFileFailure() {
   return std::string(finalPath) + " is left as it was: " + std::strerror(finishErrno);
 }
 
-bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines,
-                     std::string* error) {
+bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines, std::string* error) {
   const bool standardInput = path == "-";
   std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
   if (!in) {

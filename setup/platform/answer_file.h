@@ -28,8 +28,7 @@ std::string RecordFileFailure();
 
 // Every line of path ("-": standard input), without its line end (LF or
 // CR LF). False with *error when it cannot be read.
-bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines,
-                     std::string* error);
+bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines, std::string* error);
 
 // A reader that goes away does not end the program: writes to it just fail.
 void IgnoreBrokenPipe();

@@ -26,10 +26,10 @@ struct NamedKey {
   uint16_t key;
 };
 constexpr NamedKey kNames[] = {
-    {"Enter", Key::Enter}, {"Esc", Key::Esc},     {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},     {"Space", ' '},        {"Up", Key::Up},
-    {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right},
-    {"Home", Key::Home},   {"End", Key::End},     {"PgUp", Key::PgUp},
+    {"Enter", Key::Enter}, {"Esc", Key::Esc},       {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},     {"Space", ' '},          {"Up", Key::Up},
+    {"Down", Key::Down},   {"Left", Key::Left},     {"Right", Key::Right},
+    {"Home", Key::Home},   {"End", Key::End},       {"PgUp", Key::PgUp},
     {"PgDn", Key::PgDn},   {"Insert", Key::Insert}, {"Delete", Key::Delete},
 };
 
@@ -46,9 +46,12 @@ bool SameFolded(const std::string& a, const char* b) {
 
 const char* StepKindWord(StepKind kind) {
   switch (kind) {
-    case StepKind::Choose: return "choose";
-    case StepKind::Type: return "type";
-    case StepKind::Press: return "press";
+    case StepKind::Choose:
+      return "choose";
+    case StepKind::Type:
+      return "type";
+    case StepKind::Press:
+      return "press";
   }
   return "";
 }

@@ -70,8 +70,7 @@ std::string Compact(const std::string& text) {
 }
 
 std::string LineWhere(std::size_t index) {
-  return replay.source + " line " + std::to_string(index + 1) + ": " +
-         Quoted(replay.lines[index]);
+  return replay.source + " line " + std::to_string(index + 1) + ": " + Quoted(replay.lines[index]);
 }
 
 struct Taken {
@@ -175,8 +174,7 @@ bool StartReplayingAnswers(const std::string& path, std::string* error) {
 void FinishAnswers() {
   if (mode != AnswersMode::Record) return;
   if (!FinishRecordFile())
-    std::fprintf(stderr, "setup: the answers were not recorded: %s\n",
-                 RecordFileFailure().c_str());
+    std::fprintf(stderr, "setup: the answers were not recorded: %s\n", RecordFileFailure().c_str());
 }
 
 void PrintFinalScreen() {
@@ -221,7 +219,8 @@ void NoteMenuChoice(const char* title, const std::vector<std::string>& items, in
     Note(StepKind::Press, ShownText(title), "Esc");
     return;
   }
-  Note(StepKind::Choose, ShownText(title), ItemAnswer(items, static_cast<std::size_t>(position - 1)));
+  Note(StepKind::Choose, ShownText(title),
+       ItemAnswer(items, static_cast<std::size_t>(position - 1)));
 }
 
 uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint16_t> keys,
@@ -257,9 +256,9 @@ FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
                                 bool (*accepted)(uint16_t), std::string* text) {
   if (mode != AnswersMode::Replay) return FieldAnswer::Keys;
   const std::string screen = ShownText(prompt);
-  const Asked asked{"the field " + Quoted(screen),
-                    "letters, digits, \\ and : (up to " + std::to_string(maxLength) +
-                        "), then Enter; or Esc"};
+  const Asked asked{
+      "the field " + Quoted(screen),
+      "letters, digits, \\ and : (up to " + std::to_string(maxLength) + "), then Enter; or Esc"};
   const Taken t = NextStep(asked);
   CheckScreen(t, StepKind::Type, screen, asked);
   if (t.step.kind == StepKind::Press) {
@@ -268,8 +267,7 @@ FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
   }
   bool fits = t.step.answer.size() <= maxLength;
   for (char c : t.step.answer) fits = fits && accepted(static_cast<uint8_t>(c));
-  if (!fits)
-    Misfit(LineWhere(t.index), "the field does not take " + Quoted(t.step.answer), asked);
+  if (!fits) Misfit(LineWhere(t.index), "the field does not take " + Quoted(t.step.answer), asked);
   PrintStep(screen, t.step.answer);
   *text = t.step.answer;
   return FieldAnswer::Text;

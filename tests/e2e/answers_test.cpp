@@ -71,8 +71,8 @@ const char kSoundAndMusic[] =
 class Answers : public DemoMediumTest {
  protected:
   std::vector<std::string> DriveWords(const TempDir& medium, const TempDir& work) const {
-    return {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive",
-            "C=" + work.Path(), "NOINIT"};
+    return {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(),
+            "--drive", "C=" + work.Path(),   "NOINIT"};
   }
 
   // setup --answers FILE (or - with the answers on standard input) on a
@@ -154,8 +154,9 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
     FromMain(s, Repeat(kUp, 2) + kEnter, "Please enter the Destination Drive and Path below:");
     Then(s, kEsc, "Do you want to exit to DOS? (Y or N)");
     s.SendKeys("n");
-    ASSERT_TRUE(s.WaitUntil([](PtySession& p) { return p.ScreenText().find("exit to DOS") == std::string::npos; },
-                          kWait));
+    ASSERT_TRUE(s.WaitUntil(
+        [](PtySession& p) { return p.ScreenText().find("exit to DOS") == std::string::npos; },
+        kWait));
     s.SendKeys(kBackspace);
     s.SendKeys("C:\\TIDEPOOL\\SAVES");
     Then(s, kEnter, "\"TIDEPOOL\" directory doesn't exist");
@@ -171,16 +172,19 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
   const std::string steps = answersFile_.Read("RUN.TXT");
   EXPECT_NE(steps.find("press Select Video Mode -> Esc\n"), std::string::npos) << steps;
   EXPECT_NE(steps.find("choose Select Sound (Digital) Device -> 16-bit Stereo Sound Card\n"),
-            std::string::npos) << steps;
+            std::string::npos)
+      << steps;
   EXPECT_NE(steps.find("choose Select the sound (digital) port -> 240h\n"), std::string::npos)
       << steps;
   EXPECT_NE(steps.find("choose Specify Hardware Configuration -> Primary Printer\n"),
-            std::string::npos) << steps;
+            std::string::npos)
+      << steps;
   EXPECT_NE(steps.find("press Please enter the Destination Drive and Path below: -> Esc\n"
                        "press Do you want to exit to DOS? (Y or N) -> N\n"
                        "type Please enter the Destination Drive and Path below: -> "
                        "C:\\TIDEPOOL\\SAVES\n"),
-            std::string::npos) << steps;
+            std::string::npos)
+      << steps;
   EXPECT_NE(steps.find("press \"TIDEPOOL\" directory doesn't exist -> Y\n"), std::string::npos)
       << steps;
   const std::string last = "press Do you want to exit to DOS? (Y or N) -> Y\n";
@@ -192,7 +196,8 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("Select Sound (Digital) Device -> 16-bit Stereo Sound Card\n"),
-            std::string::npos) << run.out;
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("\"Tidepool Explorer\" has been installed."), std::string::npos)
       << run.out;
 
@@ -201,8 +206,9 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
   EXPECT_EQ(Names(replayed), Names(recorded));
   // A completed install leaves the destination current: the selections are
   // saved there.
-  for (const char* name : {"TIDEPOOL/SAVES/SETUP.DAT", "TIDEPOOL/SAVES/CONFIG.DAT", "DIGI.DRV", "MIDI.DRV", "PRESETS.DEF",
-                           "TIDEPOOL/SAVES/TIDEPOOL.BAT", "TIDEPOOL/SAVES/README.TXT"})
+  for (const char* name :
+       {"TIDEPOOL/SAVES/SETUP.DAT", "TIDEPOOL/SAVES/CONFIG.DAT", "DIGI.DRV", "MIDI.DRV",
+        "PRESETS.DEF", "TIDEPOOL/SAVES/TIDEPOOL.BAT", "TIDEPOOL/SAVES/README.TXT"})
     EXPECT_TRUE(recorded.count(name)) << name;
   EXPECT_TRUE(recorded == replayed);
 }
@@ -290,7 +296,8 @@ TEST_F(Answers, AStepThatDoesNotFitEndsTheRunWithStatusTwoAndNothingSaved) {
       {"no such item",
        std::string(kEightBit) + "choose Select the sound (digital) port -> 999h\n",
        {"line 7:", "the menu has no item \"999h\"", "or Esc"}},
-      {"the answers end", kEightBit,
+      {"the answers end",
+       kEightBit,
        {"ends at line 6", "the answers have run out",
         "setup asks the menu \"Select the sound (digital) port\""}},
       {"a line that cannot be read",

@@ -52,13 +52,17 @@ PipedRun RunPiped(const std::string& program, const std::vector<std::string>& ar
     char buffer[4096];
     if (fds[0].revents) {
       const ssize_t n = read(out[0], buffer, sizeof buffer);
-      if (n > 0) run.out.append(buffer, static_cast<std::size_t>(n));
-      else outOpen = false;
+      if (n > 0)
+        run.out.append(buffer, static_cast<std::size_t>(n));
+      else
+        outOpen = false;
     }
     if (fds[1].revents) {
       const ssize_t n = read(err[0], buffer, sizeof buffer);
-      if (n > 0) run.err.append(buffer, static_cast<std::size_t>(n));
-      else errOpen = false;
+      if (n > 0)
+        run.err.append(buffer, static_cast<std::size_t>(n));
+      else
+        errOpen = false;
     }
     if (in[1] >= 0 && fds[2].revents) {
       const ssize_t n = write(in[1], input.data() + written, input.size() - written);

@@ -125,12 +125,13 @@ class AnswersTest : public uitest::UiTest {
 };
 
 TEST_F(AnswersTest, AReplayChoosesByTextAndReadsNoKey) {
-  Replay("# fruit\n"
-         "choose pick a fruit -> CHERRY\n"
-         "\n"
-         "choose Pick a Fruit -> graphics mode\n"
-         "choose Pick a Fruit -> banana (default)\n"
-         "press Pick a Fruit -> Esc\n");
+  Replay(
+      "# fruit\n"
+      "choose pick a fruit -> CHERRY\n"
+      "\n"
+      "choose Pick a Fruit -> graphics mode\n"
+      "choose Pick a Fruit -> banana (default)\n"
+      "press Pick a Fruit -> Esc\n");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(RunListMenu(Fruit(), 0), 2);
   EXPECT_EQ(RunListMenu(menu, 0), 3);
@@ -147,9 +148,10 @@ TEST_F(AnswersTest, AReplayChoosesByTextAndReadsNoKey) {
 }
 
 TEST_F(AnswersTest, QuestionsAndNoticesTakeTheirKeys) {
-  Replay("press Do you want to exit? -> y\n"
-         "press Disk full. -> Enter\n"
-         "press Drive A: not ready. -> R\n");
+  Replay(
+      "press Do you want to exit? -> y\n"
+      "press Disk full. -> Enter\n"
+      "press Drive A: not ready. -> R\n");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(PromptBox("Do you want to exit?", nullptr, 0x3F), 'Y');
   ShowNotice("Disk full.  Free some space.", "Press ENTER to continue...", 0x4F);
