@@ -26,7 +26,7 @@ Replay replay;
 int quietDepth = 0;
 bool endedOnMisfit = false;
 
-// What the program asks at the moment: for messages and for matching.
+// What the program asks at the moment, as a misfit's message names it.
 struct Asked {
   std::string what;     // "the menu \"Select Printer\"", ...
   std::string choices;  // "\"A\", \"B\" or Esc", ...
