@@ -36,10 +36,27 @@ std::string NameOf(const std::string& path) {
 }
 }  // namespace
 
-bool OpenRecordFile(const std::string& path, std::string* error) {
+bool OpenRecordFile(const std::string& given, std::string* error) {
+  // A link is followed: the record takes the place of the file it leads to.
+  std::string path = given;
+  struct stat st;
+  if (lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(given.c_str(), resolved) == nullptr) {
+      *error = "--record: \"" + given + "\" leads nowhere";
+      return false;
+    }
+    path = resolved;
+  }
   const std::string name = NameOf(path);
   if (name.empty() || name == "." || name == "..") {
-    *error = "--record: \"" + path + "\" is not a file name";
+    *error = "--record: \"" + given + "\" is not a file name";
+    return false;
+  }
+  // The record is renamed onto path at the end: that must not put a file in
+  // place of a directory or a device (--record /dev/null).
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *error = "--record: \"" + given + "\" is not a file";
     return false;
   }
   std::string temp = DirectoryOf(path) + "/." + name + ".XXXXXX";

@@ -170,6 +170,7 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
     EXPECT_EQ(end->code, 0);
   }
   const std::string steps = answersFile_.Read("RUN.TXT");
+  EXPECT_EQ(steps.find("an older record"), std::string::npos) << steps;
   EXPECT_NE(steps.find("press Select Video Mode -> Esc\n"), std::string::npos) << steps;
   EXPECT_NE(steps.find("choose Select Sound (Digital) Device -> 16-bit Stereo Sound Card\n"),
             std::string::npos)
