@@ -28,7 +28,7 @@ int Replay(const std::string& file) {
   if (!StartReplayingAnswers(file, &error)) return Fail(error, 2);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);
   IgnoreBrokenPipe();
-  SetShutdownRoutine(PrintFinalScreen);
+  SetShutdownRoutine(EndReplay);
   MainMenu();
   return 0;
 }

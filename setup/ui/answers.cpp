@@ -177,14 +177,20 @@ void FinishAnswers() {
     std::fprintf(stderr, "setup: the answers were not recorded: %s\n", RecordFileFailure().c_str());
 }
 
-void PrintFinalScreen() {
+void EndReplay() {
   if (mode != AnswersMode::Replay || endedOnMisfit) return;
   std::string text = ScreenTranscript(true);
   const std::size_t begin = text.find_first_not_of('\n');
-  if (begin == std::string::npos) return;
-  text = text.substr(begin);
-  std::fputs(text.c_str(), stdout);
+  if (begin != std::string::npos) {
+    const std::size_t end = text.find_last_not_of('\n');
+    std::fputs((text.substr(begin, end - begin + 1) + "\n").c_str(), stdout);
+  }
   std::fflush(stdout);
+  while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
+    ++replay.next;
+  if (replay.next < replay.lines.size())
+    std::fprintf(stderr, "setup: %s line %zu and after were not needed: setup has ended\n",
+                 replay.source.c_str(), replay.next + 1);
 }
 
 int ReplayedMenuChoice(const char* title, const std::vector<std::string>& items) {

@@ -23,9 +23,10 @@ bool StartReplayingAnswers(const std::string& path, std::string* error);
 // A recording run's end: the record is put in place, or standard error says
 // why not. Nothing while replaying.
 void FinishAnswers();
-// Replay: the final screen's text (the exit message) on standard output, when
-// the run did not end on a misfit. For the program's shutdown routine.
-void PrintFinalScreen();
+// Replay's end, for the program's shutdown routine: unless the run ended on a
+// misfit, the final screen's text (an exit message) on standard output, and a
+// line on standard error when steps are left that the run did not need.
+void EndReplay();
 
 // Run before the program ends on a misfit: puts back what an interrupted
 // screen would have put back on a cancel (a picker's .OLD driver). Null when

@@ -261,15 +261,29 @@ TEST_F(Answers, TheSameAnswersFitAMediumThatListsTheSoundDevicesInAnotherOrder) 
 
 TEST_F(Answers, AnswersFromAPipe) {
   TempDir work("e2e-replay-");
-  const PipedRun run = Replay(work, kSoundAndMusic, true);
+  const PipedRun run =
+      Replay(work, std::string(kSoundAndMusic) + "press After the end -> Y\n", true);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.err.find("standard input line 17 and after were not needed"), std::string::npos)
+      << run.err;
   EXPECT_NE(run.out.find("Select the sound (digital) DMA -> DMA Channel 7\n"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Do you want to exit to DOS? (Y or N) -> Y\n"), std::string::npos);
   EXPECT_TRUE(work.Exists("SETUP.DAT"));
   EXPECT_TRUE(work.Exists("CONFIG.DAT"));
   EXPECT_EQ(work.Read("MIDI.DRV"), medium_.Read("MWAVETBL.DRV"));
+}
+
+TEST_F(Answers, TheMessageThatEndsTheProgramIsPrinted) {
+  TempDir empty("e2e-empty-");
+  TempDir work("e2e-replay-");
+  const PipedRun run = RunPiped(
+      SETUP_BIN, {"--answers", "-", "--medium", empty.Path(), "--drive", "C=" + work.Path()},
+      work.Path(), "");
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "ERROR:  Couldn't find SETUP.CFG.\n");
 }
 
 // The 8-bit card installed first (its one DMA channel is taken without a
