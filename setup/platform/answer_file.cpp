@@ -151,6 +151,8 @@ bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines, s
     lines->push_back(line);
   }
   if (!standardInput) std::fclose(in);
+  // A byte-order mark that an editor may put first is no part of the text.
+  if (!lines->empty() && (*lines)[0].rfind("\xEF\xBB\xBF", 0) == 0) (*lines)[0].erase(0, 3);
   if (failed) {
     *error = "--answers: cannot read " + path + ": " + std::strerror(saved);
     return false;

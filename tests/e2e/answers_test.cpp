@@ -78,11 +78,13 @@ class Answers : public DemoMediumTest {
   // setup --answers FILE (or - with the answers on standard input) on a
   // fresh drive C: that holds the medium's printer list.
   PipedRun Replay(const TempDir& work, const std::string& answers, bool fromPipe = false,
-                  const TempDir* medium = nullptr) const {
+                  const TempDir* medium = nullptr,
+                  const std::vector<std::string>& more = {}) const {
     std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work.Path("PRINTER.LST"),
                                std::filesystem::copy_options::overwrite_existing);
     const TempDir& m = medium ? *medium : medium_;
     std::vector<std::string> args = DriveWords(m, work);
+    args.insert(args.end(), more.begin(), more.end());
     std::string input;
     if (fromPipe) {
       args.insert(args.begin(), {"--answers", "-"});
@@ -273,6 +275,30 @@ TEST_F(Answers, AnswersFromAPipe) {
   EXPECT_TRUE(work.Exists("SETUP.DAT"));
   EXPECT_TRUE(work.Exists("CONFIG.DAT"));
   EXPECT_EQ(work.Read("MIDI.DRV"), medium_.Read("MWAVETBL.DRV"));
+}
+
+TEST_F(Answers, APathFieldAndADriverNoticeOnTheWayToACardFromTheMakersDisk) {
+  TempDir work("e2e-replay-");
+  const PipedRun run =
+      Replay(work,
+             "choose Specify Hardware Configuration -> Music (MIDI) Device\n"
+             "choose Select Music (MIDI) Device -> External synthesizer on a MIDI interface card\n"
+             "choose Select the MIDI interface card -> Serial MIDI Interface\n"
+             "type Enter the path of the file MCARDSER.DRV below: -> a\n"
+             "press Insert the manufacturer's disk for this MIDI interface card into drive A. "
+             "-> Enter\n"
+             "choose Select the music (MIDI) driver port -> COM3\n"
+             "choose Select the music (MIDI) IRQ -> IRQ 4\n"
+             "press Specify Hardware Configuration -> Esc\n"
+             "press A graphics mode has not been selected -> Y\n",
+             false, nullptr, {"--floppy", "A=" + medium_.Path("MAKERDSK") + ",ro"});
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("Enter the path of the file MCARDSER.DRV below: -> a\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(work.Read("MIDI.DRV"), medium_.Read("MAKERDSK/MCARDSER.DRV"));
+  EXPECT_TRUE(work.Exists("SETUP.DAT"));
 }
 
 TEST_F(Answers, TheMessageThatEndsTheProgramIsPrinted) {

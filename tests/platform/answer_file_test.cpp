@@ -66,6 +66,7 @@ TEST(AnswerLines, ReadsLinesWithEitherLineEnd) {
       {"a\nb\n", {"a", "b"}},
       {"a\r\nb", {"a", "b"}},
       {"\n\nc\r\n", {"", "", "c"}},
+      {"\xEF\xBB\xBFpress A -> Y\n", {"press A -> Y"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
