@@ -9,6 +9,7 @@
 #include "setup/platform/cell_text.h"
 #include "setup/platform/cp437.h"
 #include "setup/platform/ports.h"
+#include "setup/platform/screen_fit.h"
 #include "setup/platform/terminal_signals.h"
 
 void TerminalDisplay::Open(bool utf8, int rows, int columns, bool canHideCursor) {
@@ -112,27 +113,12 @@ void TerminalDisplay::PresentNotice() {
   refresh();
 }
 
-int TerminalDisplay::ChooseFirstRow() const {
-  if (rows_ >= kScreenRows) return 0;
-  // What a blank shows is its background (the foreground, in reverse).
-  auto look = [this](VideoCell cell) {
-    const CellStyle style = StyleForAttr(cell.attr, depth_);
-    return (style.reverse ? 0x100 : 0) + (style.reverse ? style.fg : style.bg);
-  };
-  const int first = look(VideoCells[0][0]);
-  for (const VideoCell cell : VideoCells[0]) {
-    const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
-    if (!blank || look(cell) != first) return 0;
-  }
-  return 1;
-}
-
 void TerminalDisplay::Present() {
   if (tooSmall_) {
     PresentNotice();
     return;
   }
-  const int firstRow = ChooseFirstRow();
+  const int firstRow = FirstShownRow(rows_, depth_);
   if (firstRow != firstRow_) {
     firstRow_ = firstRow;
     shadowValid_ = false;

@@ -23,9 +23,8 @@ class TerminalDisplay : public VideoDisplay {
   void Invalidate();
   // Smaller than 80x24: a notice is shown instead of the grid.
   bool TooSmall() const { return tooSmall_; }
-  // The grid row on the terminal's top row. A 24-row terminal leaves out row
-  // 0 while it holds only blanks of one colour (every screen but the banner,
-  // whose row 24 is empty: then rows 0-23 are shown); otherwise 0.
+  // The grid row on the terminal's top row (FirstShownRow at the last
+  // Present).
   int FirstRow() const { return firstRow_; }
   ColourDepth Depth() const { return depth_; }
 
@@ -34,7 +33,6 @@ class TerminalDisplay : public VideoDisplay {
   short PairFor(int fg, int bg);
   void ShowCursor(bool shown);
   void PresentNotice();
-  int ChooseFirstRow() const;
 
   bool utf8_ = true;
   bool canHideCursor_ = true;

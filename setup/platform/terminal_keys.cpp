@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "setup/platform/terminal_signals.h"
 
@@ -13,6 +14,8 @@ namespace {
 // A poll for a key that finds none waits this long, so that a loop polling
 // the keyboard does not keep a CPU busy.
 constexpr int kPollMs = 15;
+// Two presses on one cell this close together are a double click.
+constexpr long long kDoubleClickMs = 400;
 }  // namespace
 
 int EscDelayFromEnvironment() {
@@ -52,7 +55,17 @@ uint16_t TerminalKeys::MouseKey(const MouseReport& report) {
   if (report.button != 0 || report.row < 0 || row >= kScreenRows || report.column < 0 ||
       report.column >= kScreenColumns)
     return 0;
-  KeyboardSetMouseCell({row, report.column});
+  // The second press of a double click (people double-click to choose) would
+  // land in whatever the first one opened: it does nothing.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long ms = now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+  const bool doubleClick = ms - lastClickMs_ < kDoubleClickMs && row == lastClick_.row &&
+                           report.column == lastClick_.column;
+  lastClickMs_ = ms;
+  lastClick_ = {row, report.column};
+  if (doubleClick) return 0;
+  KeyboardSetMouseCell(lastClick_);
   return Key::MouseClick;
 }
 

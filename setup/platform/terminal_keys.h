@@ -46,6 +46,8 @@ class TerminalKeys : public KeySource {
   bool mouse_;
   void (*end_)(int status);
   bool wasTooSmall_ = false;
+  long long lastClickMs_ = -1000000;
+  MouseCell lastClick_{-1, -1};
 };
 
 // The Esc delay in milliseconds: the user's ESCDELAY when it is set to a

@@ -34,14 +34,15 @@ void (*volatile endingRoutine)() = nullptr;
 
 // The signals that change the terminal's state while the program runs.
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-// Every signal whose default action ends the process. The program never
-// writes to a pipe or socket (the screen is a terminal, the drives are
-// regular files), so SIGPIPE can only come from kill and ends it like the
-// others. SIGXFSZ is not here: it is ignored, so that a write past the
-// file-size limit fails with EFBIG and takes the ordinary error path.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGABRT,   SIGSEGV,
-                                  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,    SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,   SIGXCPU,
+// Every signal whose default action ends the process, with the real-time
+// signals SIGRTMIN to SIGRTMAX. The program never writes to a pipe or socket
+// (the screen is a terminal, the drives are regular files), so SIGPIPE can
+// only come from kill and ends it like the others. SIGXFSZ is not here: it is
+// ignored, so that a write past the file-size limit fails with EFBIG and
+// takes the ordinary error path.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,   SIGQUIT,   SIGABRT, SIGSEGV,
+                                  SIGBUS,  SIGFPE,  SIGILL,   SIGTRAP,   SIGSYS,  SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGPIPE,  SIGVTALRM, SIGPROF, SIGXCPU,
                                   SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // What each ending signal did before the program took it, so that the end
@@ -58,10 +59,8 @@ void OnEndingSignal(int sig, siginfo_t* info, void* context);
 // While one handler changes the terminal, no other may; SIGCONT must still
 // reach us inside the SIGTSTP handler.
 void BlockOthers(sigset_t* mask) {
-  sigemptyset(mask);
-  for (int s : kJobSignals)
-    if (s != SIGCONT) sigaddset(mask, s);
-  for (int s : kEndingSignals) sigaddset(mask, s);
+  sigfillset(mask);
+  sigdelset(mask, SIGCONT);
 }
 
 void Catch(int sig) {
@@ -158,8 +157,8 @@ void OnEndingSignal(int sig, siginfo_t* info, void*) {
   LeaveTerminalNow();
   ReleaseStderr();
   const bool sent = info == nullptr || info->si_code <= 0;
-  const bool fault = !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE ||
-                               sig == SIGILL || sig == SIGTRAP || sig == SIGSYS);
+  // (SIGTRAP and SIGSYS are not: the instruction after would run.)
+  const bool fault = !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
   if (fault) {
     sigaction(sig, &previous[sig], nullptr);
     return;
@@ -188,13 +187,15 @@ void SetHandoverCursorShown(bool shown) { cursorShown = shown ? 1 : 0; }
 
 void InstallTerminalSignals() {
   if (installed) return;
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    wakePipe[0] = wakePipe[1] = -1;
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
   sigaltstack(&stack, nullptr);
   signal(SIGXFSZ, SIG_IGN);
   for (int s : kEndingSignals) CatchEnding(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchEnding(s);
   for (int s : kJobSignals)
     if (s != SIGTSTP || !IgnoredAtStart(s)) Catch(s);
   installed = true;
@@ -205,7 +206,7 @@ void RemoveTerminalSignals() {
   struct sigaction sa {};
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
-  for (int s : kEndingSignals)
+  for (int s = 1; s < NSIG; ++s)
     if (caught[s]) {
       sigaction(s, &previous[s], nullptr);
       caught[s] = false;

@@ -71,15 +71,15 @@ int CenterColumn(const char* text) {
   return 40 - n / 2;
 }
 
+// The key source shows the screen when it has to wait for a key: keys typed
+// ahead are read without painting the frames between them.
 uint16_t GetKey() {
-  VideoPresent();
   const uint8_t ch = DosReadChar();
   if (ch == 0) return static_cast<uint16_t>(DosReadChar() << 8);
   return ch;
 }
 
 uint16_t PollKey() {
-  VideoPresent();
   bool ready = false;
   const uint8_t ch = DosPollChar(&ready);
   if (!ready) return 0;

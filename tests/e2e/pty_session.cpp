@@ -199,6 +199,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 }
 
 void PtySession::Feed(const char* bytes, size_t length) {
+  bytesReceived_ += length;
   vterm_input_write(vt_, bytes, length);
 }
 
@@ -324,15 +325,9 @@ void PtySession::Wheel(bool up, int row, int col) {
   vterm_mouse_button(vt_, up ? 4 : 5, true, VTERM_MOD_NONE);
 }
 
-bool PtySession::WaitInputTaken(int timeoutMs) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    int queued = 0;
-    if (slave_ < 0 || ioctl(slave_, FIONREAD, &queued) != 0) return false;
-    if (queued == 0) return true;
-    if (MillisLeft(deadline) == 0) return false;
-    Pump(std::min(MillisLeft(deadline), 10));
-  }
+bool PtySession::InputTaken() const {
+  int waiting = 0;
+  return slave_ >= 0 && ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 std::string PtySession::Stty() const {

@@ -73,6 +73,10 @@ class PtySession {
   // on timeout. A check that something is not shown waits for a state that
   // can only come after it would have been, never for a quiet while.
   bool WaitUntil(const std::function<bool(PtySession&)>& done, int timeoutMs = 5000);
+  // True when the program has read every byte typed so far (none is left in
+  // the terminal's input queue); a state to wait for before a check that a
+  // key had no effect.
+  bool InputTaken() const;
   // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
 
@@ -94,9 +98,8 @@ class PtySession {
   // Whether the program has mouse reporting on.
   bool MouseReporting() const { return mouseMode_ != 0; }
 
-  // Waits until the program has read everything typed so far (the
-  // terminal's input queue is empty); false on timeout.
-  bool WaitInputTaken(int timeoutMs = 5000);
+  // Every byte the program has written to the terminal so far.
+  size_t BytesReceived() const { return bytesReceived_; }
 
   // `stty -g` of the terminal before the program started (with recordStty)
   // and now: the settings in the form stty itself compares.
@@ -137,6 +140,7 @@ class PtySession {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   int mouseMode_ = 0;
+  size_t bytesReceived_ = 0;
   std::string initialStty_;
   termios initialModes_{};
   std::string home_;

@@ -27,11 +27,7 @@ constexpr int kHighlight = 0x4F;  // the current entry on a colour terminal
 
 // Reads the program's output until done() holds; false on timeout.
 bool WaitUntil(PtySession& session, const std::function<bool()>& done, int timeoutMs = 5000) {
-  for (int waited = 0; !done(); waited += 20) {
-    if (waited >= timeoutMs) return false;
-    session.WaitForText("\x01", 20);  // no screen holds it: just reads for 20 ms
-  }
-  return true;
+  return session.WaitUntil([&done](PtySession&) { return done(); }, timeoutMs);
 }
 
 std::string Cells(PtySession& session, int row, int col, int count) {
@@ -95,7 +91,7 @@ class Terminal : public DemoMediumTest {
 
 TEST_F(Terminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                        SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+                        SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGRTMIN + 2}) {
     SCOPED_TRACE(strsignal(sig));
     auto session = Start();
     WaitForMenu(*session);
@@ -115,7 +111,8 @@ TEST_F(Terminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
 
 TEST_F(Terminal, ASignalIgnoredAtStartStaysIgnored) {
   // As under nohup: the program inherits the disposition.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {};
+  struct sigaction saved {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &saved);
   auto session = Start();
@@ -139,8 +136,8 @@ TEST_F(Terminal, TooSmallShowsHowToLeaveAndDropsWhatIsTyped) {
       << session->ScreenText();
   EXPECT_TRUE(session->WaitForText("Esc ends setup without saving."));
   // Down, Enter, a letter and Ctrl-V (the version notice): none may act.
-  session->SendKeys("\x1b[B\x1b[B\r" "x\x16");
-  ASSERT_TRUE(session->WaitInputTaken());
+  session->SendKeys("\x1b[B\x1b[B\rx\x16");
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
 
   session->Resize(25, 80);
   WaitForMenu(*session);
@@ -176,7 +173,7 @@ TEST_F(Terminal, EscInTheTooSmallNoticeEndsWithoutSaving) {
   ASSERT_TRUE(session->WaitForText("Esc ends setup without saving.", 10000))
       << session->ScreenText();
   session->SendKeys("\x1b[A");  // a cursor key is not Esc
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   session->SendKeys("\x1b");
   std::optional<PtyExit> end = session->WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << session->ScreenText();
@@ -192,8 +189,10 @@ TEST_F(Terminal, EscInTheTooSmallNoticeEndsWithoutSaving) {
 TEST_F(Terminal, EightyByTwentyFourRunsTheWholeProgram) {
   auto session = Start(24, 80, {});
   ASSERT_TRUE(session->WaitForText("Setup Version", 10000)) << session->ScreenText();
+  EXPECT_EQ(session->RowText(0).rfind("Install & Setup Version 1.3", 0), 0u)
+      << session->ScreenText();
   WaitForMenu(*session, 8);
-  EXPECT_EQ(session->Cell(8, 2).ch, "\u2554");  // the menu frame, one row up
+  EXPECT_EQ(session->Cell(8, 2).ch, "\u2554");   // the menu frame, one row up
   EXPECT_EQ(session->Cell(23, 1).Attr(), 0x70);  // the status line on the last row
   EXPECT_NE(session->RowText(23).find("Choose video graphics card"), std::string::npos);
 
@@ -221,10 +220,16 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   auto session = Start();
   WaitForMenu(*session);
   ASSERT_TRUE(session->MouseReporting());
-  session->Click(10, 20);  // Graphics Mode
-  ASSERT_TRUE(session->WaitForText(" Select Video Mode ")) << session->ScreenText();
-  // The entries come after the title: the fourth one shows the first is there.
-  ASSERT_TRUE(session->WaitForText("EGA 640x350 16 Color")) << session->ScreenText();
+  // Graphics Mode, with a double click: its second half does not choose the
+  // picker's entry that opens under it.
+  session->Click(10, 20);
+  session->Click(10, 20);
+  ASSERT_TRUE(WaitUntil(*session, [&] {
+    return FindCells(*session, " Select Video Mode ").first >= 0 &&
+           FindCells(*session, "VGA 640x480 256 Color").first >= 0 &&
+           FindCells(*session, "CGA 320x200 4 Color").first >= 0;
+  })) << session->ScreenText();
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
 
   const auto [egaRow, egaCol] = FindCells(*session, "EGA 640x350 16 Color");
   const int top = FindCells(*session, "VGA 640x480 256 Color").first;  // the first entry
@@ -243,7 +248,7 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   const int firstRow = top;
   // A click on the frame does nothing; one on an entry chooses it.
   session->Click(firstRow - 1, egaCol);
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   session->Click(egaRow, egaCol + 3);
   ASSERT_TRUE(WaitUntil(*session, [&] {
     return session->ScreenText().find("Select Video Mode") == std::string::npos &&
@@ -256,13 +261,39 @@ TEST_F(Terminal, AClickChoosesAListEntryAndTheWheelMovesTheHighlight) {
   const auto [askRow, askCol] = FindCells(*session, kExitQuestion);
   session->Click(askRow, askCol + 5);
   session->Wheel(false, askRow, askCol);
-  ASSERT_TRUE(session->WaitInputTaken());
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
   session->SendKeys("y");  // the answer the box is still waiting for
   std::optional<PtyExit> end = session->WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << session->ScreenText();
   EXPECT_EQ(end->code, 0);
   ExpectGivenBack(*session);
   EXPECT_TRUE(work_.Exists("SETUP.DAT"));
+}
+
+// Keys typed faster than the screen can follow (key repeat, a slow link) are
+// all used before the screen is painted: only the last frame goes out.
+TEST_F(Terminal, KeysTypedAheadPaintOnlyTheLastFrame) {
+  auto session = Start();
+  WaitForMenu(*session);
+  const auto shows = [&](int entryRow, const char* help) {
+    return WaitUntil(*session, [&] {
+      return session->Cell(entryRow, 4).Attr() == kHighlight &&
+             session->RowText(24).find(help) != std::string::npos;
+    });
+  };
+  const size_t start = session->BytesReceived();
+  session->SendKeys("\x1b[B");
+  ASSERT_TRUE(shows(11, "Select installed memory types")) << session->ScreenText();
+  const size_t oneDown = session->BytesReceived() - start;
+
+  // Nine entries: 199 more Downs end on the third.
+  std::string downs;
+  for (int i = 0; i < 199; ++i) downs += "\x1b[B";
+  const size_t before = session->BytesReceived();
+  session->SendKeys(downs);
+  ASSERT_TRUE(shows(12, "Choose input device")) << session->ScreenText();
+  ASSERT_TRUE(session->WaitUntil([](PtySession& s) { return s.InputTaken(); }));
+  EXPECT_LE(session->BytesReceived() - before, 5 * oneDown) << "one Down took " << oneDown;
 }
 
 TEST_F(Terminal, NoMouseLeavesReportingOff) {
@@ -273,6 +304,49 @@ TEST_F(Terminal, NoMouseLeavesReportingOff) {
   session->SendKeys("\x1b");
   EXPECT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
   EXPECT_EQ(session->ScreenText().find("Select Video Mode"), std::string::npos);
+}
+
+// A save that reaches the file-size limit (ulimit -f) is a failed write, not
+// the end of the program: the error is shown and the saved files stay.
+TEST_F(Terminal, ASaveOverTheFileSizeLimitFailsLikeAnyWrite) {
+  {
+    auto first = Start();
+    WaitForMenu(*first);
+    first->SendKeys("\x1b");
+    ASSERT_TRUE(first->WaitForText(kExitQuestion)) << first->ScreenText();
+    first->SendKeys("y");
+    ASSERT_TRUE(first->WaitExit(10000).has_value());
+  }
+  ASSERT_TRUE(work_.Exists("SETUP.DAT"));
+  const std::string setupDat = ReadHostFile(work_.Path("SETUP.DAT"));
+  const std::string configDat = ReadHostFile(work_.Path("CONFIG.DAT"));
+
+  PtyOptions options = SetupOptions({"NOINIT"});
+  std::string command = "ulimit -f 0; exec '" + options.program + "'";
+  for (const std::string& word : options.args) command += " '" + word + "'";
+  options.program = "/bin/sh";
+  options.args = {"-c", command};
+  PtySession session(options);
+  WaitForMenu(session);
+  session.SendKeys("\x1b[B\r");  // Memory Mode: another choice than the saved one
+  ASSERT_TRUE(session.WaitForText(" Select Memory Mode ")) << session.ScreenText();
+  session.SendKeys("\x1b[B\r");
+  ASSERT_TRUE(WaitUntil(session, [&] {
+    return session.RowText(11).find("Use Standard Memory (640K) only") != std::string::npos &&
+           session.RowText(9).find(kMenuTitle) != std::string::npos;
+  })) << session.ScreenText();
+  session.SendKeys("\x1b");
+  ASSERT_TRUE(session.WaitForText(kExitQuestion)) << session.ScreenText();
+  session.SendKeys("y");
+  std::optional<PtyExit> end = session.WaitExit(10000);
+  ASSERT_TRUE(end.has_value()) << session.ScreenText();
+  EXPECT_FALSE(end->signaled) << strsignal(end->signal);
+  EXPECT_NE(session.ScreenText().find("Couldn't write configuration file."), std::string::npos)
+      << session.ScreenText();
+  EXPECT_EQ(ReadHostFile(work_.Path("SETUP.DAT")), setupDat);
+  EXPECT_EQ(ReadHostFile(work_.Path("CONFIG.DAT")), configDat);
+  EXPECT_FALSE(work_.Exists("CONFIG.$$$"));
+  EXPECT_FALSE(work_.Exists("SETUP.$$$"));
 }
 
 TEST_F(Terminal, ATerminalThatCannotMoveTheCursorIsRefusedBeforeAnythingIsDrawn) {

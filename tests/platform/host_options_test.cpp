@@ -47,7 +47,8 @@ class HostOptionsTest : public ::testing::Test {
       argv.push_back(w.data());
     }
     error.clear();
-    return ApplyHostOptions(static_cast<int>(argv.size()), argv.data(), &error);
+    terminal = TerminalOptions{};
+    return ApplyHostOptions(static_cast<int>(argv.size()), argv.data(), &error, &terminal);
   }
 
   std::vector<std::string> DosArgs() {
@@ -58,6 +59,7 @@ class HostOptionsTest : public ::testing::Test {
 
   TempDir tree;
   std::string error;
+  TerminalOptions terminal;
   std::filesystem::path savedCwd;
   std::string savedXdg;
   bool hadXdg = false;
@@ -99,6 +101,16 @@ TEST_F(HostOptionsTest, MapsDrivesAndPassesTheRestToTheProgram) {
   // The host's current directory is on no drive: the medium's root is current.
   EXPECT_EQ(CurrentDrive(), 3);
   EXPECT_EQ(DriveEntry(3).currentDir, "");
+}
+
+TEST_F(HostOptionsTest, NoMouseIsTheTerminalsAndTheProgramDoesNotSeeIt) {
+  ASSERT_EQ(Run({"--medium", "@cd", "NOINIT"}), HostOptionsResult::Ok) << error;
+  EXPECT_TRUE(terminal.mouse);
+  ASSERT_EQ(Run({"--no-mouse", "--medium", "@cd", "NOINIT", "--", "--no-mouse"}),
+            HostOptionsResult::Ok)
+      << error;
+  EXPECT_FALSE(terminal.mouse);
+  EXPECT_EQ(DosArgs(), (std::vector<std::string>{"D:\\SETUP.EXE", "NOINIT", "--no-mouse"}));
 }
 
 TEST_F(HostOptionsTest, MediumOnAMappedDriveKeepsItsPlace) {

@@ -50,7 +50,7 @@ class RecordingKeys : public KeySource {
   uint16_t PollKey() override { return WaitKey(); }
 
   std::vector<Screen> seen;
-  std::vector<int> cursorRows;  // where the cursor was at each key
+  std::vector<int> cursorRows;      // where the cursor was at each key
   std::vector<bool> mouseAccepted;  // whether the reader took the mouse, at each key
 
  private:
