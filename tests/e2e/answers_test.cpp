@@ -221,7 +221,7 @@ TEST_F(Answers, ARunEndedByASignalLeavesTheAnswersGivenSoFar) {
   PtySession s(SetupOptions({"--record", record, "NOINIT"}));
   FromMain(s, kEnter, " Select Video Mode ");
   Then(s, std::string(kDown) + kEnter, kMainTitle);
-  ASSERT_TRUE(s.WaitInputTaken(kWait));
+  ASSERT_TRUE(s.WaitUntil([](PtySession& p) { return p.InputTaken(); }, kWait));
   s.Signal(SIGTERM);
   const auto end = s.WaitExit(kWait);
   ASSERT_TRUE(end.has_value());
