@@ -21,16 +21,19 @@ int main(int argc, char** argv)
         std::fputs("Usage: viewtext FILENAME\n", stdout);
         return 1;
     }
+    // The text goes out in blocks, to a terminal too (one write per block, not per line). The DOS
+    // program read lines of at most 79 characters and wrote each piece unchanged: the output is the
+    // same.
+    static char block[TextBlockSize];
+    std::setvbuf(stdout, nullptr, _IOFBF, TextBlockSize);
     TextFile file;
     if (!TextOpen(file, argv[1])) {
         std::printf("Can't open %s !!\n", argv[1]);
         return 1;
     }
-    // An 80-byte line buffer: a longer line comes out in pieces, one after the other.
-    char line[80];
     std::size_t count = 0;
-    while ((count = TextReadLine(file, line, sizeof line)) > 0) {
-        std::fwrite(line, 1, count, stdout);
+    while ((count = TextReadBlock(file, block, sizeof block)) > 0) {
+        std::fwrite(block, 1, count, stdout);
     }
     TextClose(file);
     std::fflush(stdout);

@@ -4,34 +4,7 @@
 
 namespace {
 
-constexpr int CtrlZ = 0x1A;
-
-// One character as the DOS text-mode stream delivers it: CR LF becomes "\n", a Ctrl-Z ends the
-// text for good. A CR not followed by LF stays a CR (also at the end of the file, and before a
-// Ctrl-Z), and a bare LF is a newline already; both are passed on unchanged.
-int TextGetc(TextFile& file)
-{
-    if (file.ended) {
-        return EOF;
-    }
-    int c = std::getc(file.stream);
-    if (c == '\r') {
-        int next = std::getc(file.stream);
-        if (next == '\n') {
-            return '\n';
-        }
-        if (next != EOF) {
-            std::ungetc(next, file.stream);
-        }
-        return '\r';
-    }
-    if (c == EOF || c == CtrlZ) {
-        // A read error ends the text like the end of the file does.
-        file.ended = true;
-        return EOF;
-    }
-    return c;
-}
+constexpr char CtrlZ = 0x1A;
 
 }  // namespace
 
@@ -52,23 +25,62 @@ bool TextOpen(TextFile& file, const char* name)
     return true;
 }
 
-std::size_t TextReadLine(TextFile& file, char* buffer, std::size_t size)
+std::size_t TextReadBlock(TextFile& file, char* buffer, std::size_t size)
 {
-    std::size_t count = 0;
-    while (count + 1 < size) {
-        int c = TextGetc(file);
-        if (c == EOF) {
-            break;
+    if (size < 2) {
+        return 0;
+    }
+    for (;;) {
+        if (file.ended) {
+            // A CR at the very end of the file stays a CR.
+            if (file.heldCr) {
+                file.heldCr = false;
+                buffer[0] = '\r';
+                return 1;
+            }
+            return 0;
         }
-        buffer[count++] = static_cast<char>(c);
-        if (c == '\n') {
-            break;
+        // A held CR keeps the first byte of the buffer, so the text never overtakes the bytes.
+        const std::size_t start = file.heldCr ? 1 : 0;
+        const std::size_t got = std::fread(buffer + start, 1, size - start, file.stream);
+        if (got == 0) {
+            // A read error ends the text like the end of the file does.
+            file.ended = true;
+            continue;
+        }
+        std::size_t in = start;
+        const std::size_t end = start + got;
+        std::size_t out = 0;
+        if (file.heldCr) {
+            file.heldCr = false;
+            buffer[out++] = buffer[in] == '\n' ? '\n' : '\r';
+            if (buffer[in] == '\n') {
+                ++in;
+            }
+        }
+        for (; in < end; ++in) {
+            const char c = buffer[in];
+            if (c == '\r') {
+                if (in + 1 == end) {
+                    file.heldCr = true;
+                    break;
+                }
+                if (buffer[in + 1] == '\n') {
+                    ++in;
+                    buffer[out++] = '\n';
+                    continue;
+                }
+            } else if (c == CtrlZ) {
+                file.ended = true;
+                file.heldCr = false;
+                break;
+            }
+            buffer[out++] = c;
+        }
+        if (out > 0) {
+            return out;
         }
     }
-    if (size > 0) {
-        buffer[count] = '\0';
-    }
-    return count;
 }
 
 void TextClose(TextFile& file)

@@ -4,17 +4,22 @@
 #include <cstddef>
 #include <cstdio>
 
+// How much of the file one read takes.
+constexpr std::size_t TextBlockSize = 64 * 1024;
+
 struct TextFile {
     std::FILE* stream = nullptr;
-    bool ended = false;  // a Ctrl-Z, the end of the file or a read error was met
+    bool ended = false;   // a Ctrl-Z, the end of the file or a read error was met
+    bool heldCr = false;  // a CR ended the last block: the next byte tells whether it is a newline
 };
 
 // Opens name for reading; false when it cannot be opened (a directory cannot be, as under DOS).
 bool TextOpen(TextFile& file, const char* name);
 
-// Reads at most size - 1 characters into buffer, stopping after a newline, and returns how many
-// were read (0 at the end of the text). The buffer is NUL-terminated, but the count is the length:
-// a NUL byte of the file is text like any other.
-std::size_t TextReadLine(TextFile& file, char* buffer, std::size_t size);
+// Reads up to size bytes of the file into buffer and turns them into text there: CR LF becomes
+// "\n" and a Ctrl-Z ends the text for good; a CR not followed by LF stays a CR (also at the end of
+// the file and before a Ctrl-Z), and a bare LF is passed on. Returns how many characters of text
+// the buffer holds, 0 only at the end of the text. A NUL byte of the file is text like any other.
+std::size_t TextReadBlock(TextFile& file, char* buffer, std::size_t size);
 
 void TextClose(TextFile& file);

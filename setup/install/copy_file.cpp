@@ -2,12 +2,34 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "setup/platform/dos_files.h"
 #include "setup/platform/heap.h"
 
 namespace {
+// The host streams' own buffers, beyond the copy buffer: large enough that
+// the host reads and writes in few calls, as cp does. Host memory, not the
+// program's heap; without it the streams keep the C library's buffers.
+constexpr std::size_t kStreamBufferSize = 1 << 20;
+
+struct StreamBuffers {
+  char* in = static_cast<char*>(std::malloc(kStreamBufferSize));
+  char* out = static_cast<char*>(std::malloc(kStreamBufferSize));
+  StreamBuffers() = default;
+  StreamBuffers(const StreamBuffers&) = delete;
+  StreamBuffers& operator=(const StreamBuffers&) = delete;
+  ~StreamBuffers() {  // after both streams are closed
+    std::free(in);
+    std::free(out);
+  }
+};
+
+void UseBuffer(std::FILE* stream, char* buffer) {
+  if (buffer) std::setvbuf(stream, buffer, _IOFBF, kStreamBufferSize);
+}
+
 int16_t Report(int16_t code, const char* text) {
   std::fprintf(stderr, "%s: %s\n", text, std::strerror(errno));
   return code;
@@ -38,6 +60,7 @@ int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size) {
 }  // namespace
 
 int16_t CopyFile(const char* source, const char* destination) {
+  const StreamBuffers streamBuffers;
   uint16_t size = 0;
   char* buffer = static_cast<char*>(TakeBuffer(&size));
   if (!buffer) {
@@ -59,6 +82,8 @@ int16_t CopyFile(const char* source, const char* destination) {
     errno = saved;
     return Report(kCopyCreateOutput, "create failed on output file");
   }
+  UseBuffer(in, streamBuffers.in);
+  UseBuffer(out, streamBuffers.out);
   int16_t result = CopyStream(in, out, buffer, size);
   NearFree(buffer);
   // A full disk often shows only when the last buffered bytes are flushed.

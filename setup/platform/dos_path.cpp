@@ -36,7 +36,7 @@ bool MakeComponent(const std::string& raw, bool wildcards, std::string* out) {
   std::transform(base.begin(), base.end(), base.begin(), Upper);
   std::transform(ext.begin(), ext.end(), ext.begin(), Upper);
   *out = base.substr(0, 8);
-  if (!ext.empty()) *out += "." + ext.substr(0, 3);
+  if (!ext.empty()) out->append(".").append(ext, 0, 3);
   return true;
 }
 

@@ -37,8 +37,9 @@ void VideoWriteChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);
 void VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
                  uint8_t bottom, uint8_t right);
 
-// A back end that shows the grid to a person. The program calls VideoPresent
-// when it waits for a key, never cell by cell.
+// A back end that shows the grid to a person. VideoPresent is called when the
+// program has to wait (the terminal's key source calls it before it waits for
+// a key, the banner before its pause), never cell by cell.
 struct VideoDisplay {
   virtual ~VideoDisplay() = default;
   virtual void Present() = 0;

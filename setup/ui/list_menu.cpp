@@ -42,7 +42,8 @@ ListMenu* CreateListMenu(const char* title, int topRow, ChoiceList* choices, con
   menu->items = items;
   menu->helpLines = helpLines;
   int half = 0;
-  for (int p = 1; p <= menu->count; ++p) half = HalfLength(EntryText(menu, p), half);
+  StringListCursor texts;
+  for (int p = 1; p <= menu->count; ++p) half = HalfLength(EntryText(menu, p, &texts), half);
   half = HalfLength(title, half);
   half = HalfLength(kMenuKeyLine, half);
   LayOutListMenu(menu, topRow, half);

@@ -21,6 +21,11 @@ const char* EntryText(const ListMenu* menu, int position) {
   return StringListItem(menu->items, menu->choices[position]);
 }
 
+const char* EntryText(const ListMenu* menu, int position, StringListCursor* cursor) {
+  if (!menu->choices || position < 1 || position > menu->count) return nullptr;
+  return StringListSeek(cursor, menu->items, menu->choices[position]);
+}
+
 int EntryItem(const ListMenu* menu, int position) {
   if (!menu->choices || position < 1 || position > menu->count) return 0;
   return menu->choices[position];

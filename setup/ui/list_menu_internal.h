@@ -15,6 +15,9 @@ int LastFirst(const ListMenu* menu);
 // The entry's text, or null when the position is not in the list or its item
 // has no text.
 const char* EntryText(const ListMenu* menu, int position);
+// EntryText for many entries: positions visited with one cursor cost one
+// pass over the texts when their items rise, as they do in the program's lists.
+const char* EntryText(const ListMenu* menu, int position, StringListCursor* cursor);
 // The entry's item number, 0 outside the list.
 int EntryItem(const ListMenu* menu, int position);
 // Writes text from the cursor, stopping after lastColumn.

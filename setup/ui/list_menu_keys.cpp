@@ -77,20 +77,21 @@ void MenuPageDown(ListMenu* menu) {
 }
 
 // Initials compare as signed bytes, as the DOS program's did.
-int8_t Initial(const ListMenu* menu, int position) {
-  const char* text = EntryText(menu, position);
+int8_t Initial(const ListMenu* menu, int position, StringListCursor* texts) {
+  const char* text = EntryText(menu, position, texts);
   return static_cast<int8_t>(text ? text[0] : 0);
 }
 
 void LetterSearch(ListMenu* menu, int letter) {
   const auto k = static_cast<int8_t>(letter);
+  StringListCursor texts;
   int start = menu->current + 1;
-  if (Initial(menu, menu->current) > k) {
+  if (Initial(menu, menu->current, &texts) > k) {
     start = 1;
     menu->first = 1;
   }
   for (int p = start; p <= menu->count; ++p) {
-    const int8_t initial = Initial(menu, p);
+    const int8_t initial = Initial(menu, p, &texts);
     if (initial >= k || p == menu->count) {
       menu->current = static_cast<int16_t>(p);
       break;

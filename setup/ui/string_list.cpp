@@ -19,6 +19,17 @@ char* StringListItem(const char* list, int n) {
   return const_cast<char*>(p);
 }
 
+char* StringListSeek(StringListCursor* cursor, const char* list, int n) {
+  if (!list || n <= 0 || n > StringListCount(list)) return nullptr;
+  if (cursor->list != list || cursor->item < 1 || n < cursor->item) {
+    cursor->list = list;
+    cursor->item = 1;
+    cursor->text = list + 2;
+  }
+  for (; cursor->item < n; ++cursor->item) cursor->text += std::strlen(cursor->text) + 1;
+  return const_cast<char*>(cursor->text);
+}
+
 char* StringListSplit(char* list) {
   uint16_t count = 1;
   for (char* p = list + 2; *p; ++p) {

@@ -80,6 +80,10 @@ class PtySession {
   // WaitUntil some row contains text.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
 
+  // Reads what output is there, waiting up to timeoutMs for the first byte;
+  // true when some arrived.
+  bool ReadOutput(int timeoutMs) { return Pump(timeoutMs); }
+
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
   std::string RowText(int row);  // the whole row, UTF-8, blanks kept
@@ -123,6 +127,7 @@ class PtySession {
   termios CurrentModes() const;
 
   const std::string& HomeDir() const { return home_; }
+  pid_t Pid() const { return pid_; }
 
  private:
   bool Pump(int timeoutMs);  // true when bytes were read

@@ -274,6 +274,22 @@ TEST_F(ListMenuTest, LetterSearchJumpsByInitial) {
   }
 }
 
+// The texts are looked up in one pass where items rise; choices in another
+// order must still find each entry's own text.
+TEST_F(ListMenuTest, ChoicesInAnyOrderShowTheirOwnTexts) {
+  const std::vector<std::string> texts = {"A very long first entry of the list", "Beta", "Gamma",
+                                          "Delta", "Epsilon"};
+  Build(texts, {5, 3, 4, 1, 2});
+  EXPECT_EQ(menu->rect.left, 37 - 17);  // the longest text is item 1, at position 4
+  DrawListMenu(menu);
+  ExpectEntryLines(Snapshot(), texts);
+  // G lands on Gamma; H searches on past Delta, the long entry (item 1) and
+  // Beta, and stops at the last entry.
+  keys.Add({'G', Key::Enter, 'H', Key::Enter});
+  EXPECT_EQ(MenuKeyLoop(menu, 1), 3);
+  EXPECT_EQ(MenuKeyLoop(menu, 1), 2);
+}
+
 TEST_F(ListMenuTest, LettersAreIgnoredWithoutSearch) {
   Build(kFruit);
   EXPECT_EQ(Run({'p', 'T', Key::Enter}), 1);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "viewtext/text_file.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ struct RunCase {
 
 const std::string Line200 = std::string(200, 'x');
 const std::string Line79 = std::string(79, 'y');
+// Text that fills the first block of the file but its last byte.
+const std::string AllButOne = std::string(TextBlockSize - 1, 'a');
 
 const RunCase RunCases[] = {
     // Arguments and files that stop before the key wait: nothing of the input is read.
@@ -179,6 +182,15 @@ const RunCase RunCases[] = {
     {"CrLfAfter79Characters", Line79 + "\r\n" + Line79 + "z\r\n", {"TEXT.TXT"}, "\r",
      Line79 + "\n" + Line79 + "z\n", 0, 1},
     {"NulByteIsText", "a\0b\r\n"s, {"TEXT.TXT"}, "\r", "a\0b\n"s, 0, 1},
+    // The file is read in blocks: a CR at the end of one is decided by the next byte.
+    {"CrLfAcrossBlocks", AllButOne + "\r\nb", {"TEXT.TXT"}, "\r", AllButOne + "\nb", 0, 1},
+    {"CrCrLfAcrossBlocks", AllButOne.substr(1) + "\r\r\nb", {"TEXT.TXT"}, "\r",
+     AllButOne.substr(1) + "\r\nb", 0, 1},
+    {"BareCrAtBlockEnd", AllButOne + "\rx", {"TEXT.TXT"}, "\r", AllButOne + "\rx", 0, 1},
+    {"CrAtBlockEndBeforeCtrlZ", AllButOne + "\r\x1amore", {"TEXT.TXT"}, "\r", AllButOne + "\r", 0, 1},
+    {"CrEndsFileAtBlockEnd", AllButOne + "\r", {"TEXT.TXT"}, "\r", AllButOne + "\r", 0, 1},
+    {"CtrlZInALaterBlock", AllButOne + AllButOne + "\r\n\x1atail", {"TEXT.TXT"}, "\r",
+     AllButOne + AllButOne + "\n", 0, 1},
 
     // Keys: one byte each, two for an extended key (lead byte 0 or 224).
     {"EnterLeavesTheRest", "hi\r\n", {"TEXT.TXT"}, "\rmore", "hi\n", 0, 1},

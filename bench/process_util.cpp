@@ -1,0 +1,75 @@
+#include "bench/process_util.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double TimedRun(const std::vector<std::string>& argv, const std::string& in,
+                const std::string& out) {
+  std::vector<std::string> copies = argv;
+  std::vector<char*> args;
+  for (auto& a : copies) args.push_back(a.data());
+  args.push_back(nullptr);
+  const double start = NowMs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int inFd = open(in.c_str(), O_RDONLY);
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (inFd < 0 || outFd < 0) _exit(126);
+    dup2(inFd, 0);
+    dup2(outFd, 1);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double elapsed = NowMs() - start;
+  if (WIFEXITED(status) && WEXITSTATUS(status) >= 126) return -1;
+  return elapsed;
+}
+
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  // Fields 3 on: state is 3, utime 14 and stime 15.
+  for (int n = 3; n <= 15 && fields >> field; ++n) {
+    if (n == 14) utime = std::stol(field);
+    if (n == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+long TicksPerSecond() { return sysconf(_SC_CLK_TCK); }
+
+long PrivateKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string key;
+  long total = 0;
+  while (in >> key) {
+    long value = 0;
+    if (key == "Private_Clean:" || key == "Private_Dirty:") {
+      in >> value;
+      total += value;
+    }
+    in.ignore(1 << 20, '\n');
+  }
+  return total;
+}
