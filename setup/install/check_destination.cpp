@@ -58,9 +58,9 @@ int Refuse(bool lacksSpace, int64_t need) {
   WrapText(&textRect, text);
   HideCursor();
   if (lacksSpace) {
-    AskKey(text, nullptr, {Key::Enter}, PollKey);
+    AskKey(text, nullptr, {Key::Enter}, GetKey);
   } else {
-    AskKey(text, nullptr, {Key::Enter, Key::Esc}, PollKey);
+    AskKey(text, nullptr, {Key::Enter, Key::Esc}, GetKey);
     InstallContinue = 0;
   }
   CloseWindow(&window);

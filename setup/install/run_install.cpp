@@ -62,7 +62,7 @@ void ShowInstalledMessage() {
   TextRect textRect = {10, 10, 14, 67};
   WrapText(&textRect, text);
   HideCursor();
-  AskKey(text, nullptr, {Key::Enter}, PollKey);
+  AskKey(text, nullptr, {Key::Enter}, GetKey);
   CloseWindow(&window);
 }
 
