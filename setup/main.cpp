@@ -1,16 +1,44 @@
-// The host's entry to setup: the host options, the terminal, then the DOS
-// program itself, which ends only through DosTerminate.
+// The host's entry to setup: the host options, the terminal (or, replaying
+// recorded answers, the headless screen), then the DOS program itself, which
+// ends only through DosTerminate.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "setup/platform/answer_file.h"
 #include "setup/platform/host_options.h"
 #include "setup/platform/terminal.h"
+#include "setup/platform/terminal_signals.h"
+#include "setup/platform/terminate.h"
 #include "setup/startup/main_menu.h"
+#include "setup/ui/answers.h"
+
+namespace {
+int Fail(const std::string& error, int status) {
+  std::fprintf(stderr, "setup: %s\n", error.c_str());
+  return status;
+}
+
+void FinishRecordOnSignal() { FinishRecordFile(); }
+
+// No terminal: the program draws on the grid alone and takes every answer
+// from the file.
+int Replay(const std::string& file) {
+  std::string error;
+  if (!StartReplayingAnswers(file, &error)) return Fail(error, 2);
+  if (!CreateDefaultDrives(&error)) return Fail(error, 1);
+  IgnoreBrokenPipe();
+  SetShutdownRoutine(EndReplay);
+  MainMenu();
+  return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
   TerminalOptions terminal;
-  switch (ApplyHostOptions(argc, argv, &error, &terminal)) {
+  AnswerOptions answers;
+  switch (ApplyHostOptions(argc, argv, &error, &terminal, &answers)) {
     case HostOptionsResult::Help:
       std::fputs(HostOptionsUsage(), stdout);
       return 0;
@@ -18,23 +46,22 @@ int main(int argc, char** argv) {
       std::fputs("setup " PROGRAM_VERSION "\n", stdout);
       return 0;
     case HostOptionsResult::Error:
-      std::fprintf(stderr, "setup: %s\n", error.c_str());
-      return 2;
+      return Fail(error, 2);
     case HostOptionsResult::Ok:
       break;
   }
+  if (answers.use == AnswersUse::Replay) return Replay(answers.file);
   // Nothing is made on disk nor written to the terminal before this check.
-  if (!TerminalAvailable(&error)) {
-    std::fprintf(stderr, "setup: %s\n", error.c_str());
-    return 1;
-  }
-  if (!CreateDefaultDrives(&error)) {
-    std::fprintf(stderr, "setup: %s\n", error.c_str());
-    return 1;
+  if (!TerminalAvailable(&error)) return Fail(error, 1);
+  if (!CreateDefaultDrives(&error)) return Fail(error, 1);
+  if (answers.use == AnswersUse::Record) {
+    if (!StartRecordingAnswers(answers.file, &error)) return Fail(error, 1);
+    std::atexit(FinishAnswers);
+    SetEndingSignalRoutine(FinishRecordOnSignal);
   }
   if (!TerminalStart(terminal, &error)) {
-    std::fprintf(stderr, "setup: %s\n", error.c_str());
-    return 1;
+    DiscardRecordFile();
+    return Fail(error, 1);
   }
   MainMenu();
 }

@@ -10,6 +10,7 @@
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
 #include "setup/platform/keyboard.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/dos_services.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
@@ -30,13 +31,6 @@ bool ComponentOk(const char* component, std::size_t* length) {
   return n > 0 && n <= kMaxComponent;
 }
 
-// Waits for one of the two keys (or only the first when second is 0).
-void WaitForKey(uint16_t first, uint16_t second) {
-  for (;;) {
-    const uint16_t key = PollKey();
-    if (key == first || (second != 0 && key == second)) return;
-  }
-}
 
 // The space or already-installed warning. Always refuses.
 int Refuse(bool lacksSpace, int64_t need) {
@@ -64,9 +58,9 @@ int Refuse(bool lacksSpace, int64_t need) {
   WrapText(&textRect, text);
   HideCursor();
   if (lacksSpace) {
-    WaitForKey(Key::Enter, 0);
+    AskKey(text, nullptr, {Key::Enter}, GetKey);
   } else {
-    WaitForKey(Key::Enter, Key::Esc);
+    AskKey(text, nullptr, {Key::Enter, Key::Esc}, GetKey);
     InstallContinue = 0;
   }
   CloseWindow(&window);

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "setup/install/install_screen.h"
 #include "setup/install/install_state.h"
 #include "setup/platform/keyboard.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
 
@@ -31,9 +33,31 @@ void EraseAt(FieldPosition at, const char* text) {
   SetCursor(at.column, at.row);
   EraseString(text);
 }
+
+// A replay's answer in place of the keys: false when the keys are to be read.
+bool ReplayedDestination(char* buffer, const char* initial, FieldPosition position,
+                         const char* prompt) {
+  for (;;) {
+    std::string text;
+    switch (ReplayedFieldAnswer(prompt, kDestinationFieldMax, Accepted, &text)) {
+      case FieldAnswer::Keys:
+        return false;
+      case FieldAnswer::Esc:
+        AskExit();
+        break;
+      case FieldAnswer::Text:
+        EraseAt(position, initial);
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        WriteAt(position, buffer);
+        HideCursor();
+        return true;
+    }
+  }
+}
 }  // namespace
 
-char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position) {
+char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position,
+                           const char* prompt) {
   // The default is what Enter takes, so it is cut to what the field can hold.
   char initial[kDestinationFieldMax + 1];
   std::strncpy(initial, initialText, kDestinationFieldMax);
@@ -45,6 +69,7 @@ char* EditDestinationField(char* buffer, const char* initialText, FieldPosition 
   WriteAt(position, initial);
   TextAttr = kFieldAttr;
   HideCursor();
+  if (ReplayedDestination(buffer, initial, position, prompt)) return buffer;
 
   int n = -1;  // not set while the default is on show
   bool done = false;
@@ -55,10 +80,12 @@ char* EditDestinationField(char* buffer, const char* initialText, FieldPosition 
       n = 0;
     } else if (key == Key::Enter) {
       std::strcpy(buffer, initial);
+      NoteFieldText(prompt, buffer);
       WriteAt(position, buffer);
       n = static_cast<int>(std::strlen(buffer));
       done = true;
     } else if (key == Key::Esc) {
+      NoteFieldEsc(prompt);
       AskExit();
     } else if (Accepted(key)) {
       EraseAt(position, initial);
@@ -78,8 +105,11 @@ char* EditDestinationField(char* buffer, const char* initialText, FieldPosition 
         PutChar(' ');
       }
     } else if (key == Key::Esc) {
+      NoteFieldEsc(prompt);
       AskExit();
     } else if (key == Key::Enter) {
+      buffer[n] = '\0';
+      NoteFieldText(prompt, buffer);
       done = true;
     } else if (Accepted(key) && n < kDestinationFieldMax) {
       buffer[n] = static_cast<char>(key);

@@ -11,5 +11,8 @@ struct FieldPosition {
 // default, Backspace or Delete first clears it, an accepted character first
 // replaces it. Letters, digits, the backslash and the colon are accepted, up
 // to kDestinationFieldMax of them; Esc asks the exit question. A default
-// longer than the field is cut to the field's length. Returns buffer.
-char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position);
+// longer than the field is cut to the field's length. prompt names the field
+// in the recorded answers; a replay takes the step's text as if typed.
+// Returns buffer.
+char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position,
+                           const char* prompt);

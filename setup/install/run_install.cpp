@@ -14,6 +14,7 @@
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/keyboard.h"
 #include "setup/platform/terminate.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/dos_services.h"
 #include "setup/ui/screen.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr FieldPosition kFieldPosition = {14, 6};
 constexpr int kPromptRow = 13;
 constexpr int kPromptColumn = 6;
+constexpr char kPrompt[] = "Please enter the Destination Drive and Path below: ";
 }  // namespace
 
 void AskDestination() {
@@ -34,9 +36,9 @@ void AskDestination() {
     TextRect noticeRect = {10, 6, 15, 72};
     WrapText(&noticeRect, kNotice);
     SetCursor(kPromptColumn, kPromptRow);
-    PutString("Please enter the Destination Drive and Path below: ");
+    PutString(kPrompt);
     if (DiskSpaceOk == 1) {
-      EditDestinationField(DestinationPath, destPath, kFieldPosition);
+      EditDestinationField(DestinationPath, destPath, kFieldPosition, kPrompt);
     } else {
       InstallContinue = 0;
     }
@@ -60,8 +62,7 @@ void ShowInstalledMessage() {
   TextRect textRect = {10, 10, 14, 67};
   WrapText(&textRect, text);
   HideCursor();
-  while (PollKey() != Key::Enter) {
-  }
+  AskKey(text, nullptr, {Key::Enter}, GetKey);
   CloseWindow(&window);
 }
 

@@ -129,7 +129,7 @@ HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
 }
 
 HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
-                                   TerminalOptions* terminal) {
+                                   TerminalOptions* terminal, AnswerOptions* answers) {
   ResetDrives();
   const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
   const HostPlan plan = ParseHostOptions(words, IsDirectory);
@@ -138,6 +138,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
     return plan.result;
   }
   if (terminal) *terminal = plan.terminal;
+  if (answers) *answers = plan.answers;
   return ApplyHostPlan(plan, error);
 }
 
@@ -166,6 +167,9 @@ const char* HostOptionsUsage() {
          "                       SETUP.CFG, else the current directory. It is drive D:\n"
          "                       unless it lies on a mapped drive.\n"
          "  --no-mouse           leave the mouse to the terminal (no clicks in menus)\n"
+         "  --record FILE        also write every answer given to FILE\n"
+         "  --answers FILE       no terminal: take the answers from FILE (- for\n"
+         "                       standard input), print each step, write the files\n"
          "  --help               show this text\n"
          "  --version            show the version\n"
          "\n"

@@ -21,10 +21,11 @@ HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error);
 
 // ParseHostOptions over argv (after argument 0) with the host's directories,
 // then, when the plan is Ok, ApplyHostPlan; the plan's terminal options go to
-// *terminal when it is given. The drive table is reset whatever the result.
-// On Error, *error says why.
+// *terminal and its answers options to *answers when they are given. The drive
+// table is reset whatever the result. On Error, *error says why.
 HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
-                                   TerminalOptions* terminal = nullptr);
+                                   TerminalOptions* terminal = nullptr,
+                                   AnswerOptions* answers = nullptr);
 
 // After ApplyHostOptions: when drive C: is still not mapped, makes its default
 // folder (DefaultDriveCFolder) and maps it. False with *error when that fails.

@@ -70,11 +70,20 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
       plan.terminal.mouse = false;
       continue;
     }
-    const bool takesValue =
-        arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
+    const bool answers = arg == "--record" || arg == "--answers";
+    const bool takesValue = answers || arg == "--drive" || arg == "--cdrom" ||
+                            arg == "--floppy" || arg == "--medium";
     if (!takesValue) return Refused("unknown option " + arg);
     if (i + 1 >= words.size()) return Refused(arg + " wants a value");
     const std::string& value = words[++i];
+    if (answers) {
+      if (plan.answers.use != AnswersUse::None)
+        return Refused("--record and --answers are given together or twice");
+      if (value.empty() || (arg == "--record" && value == "-"))
+        return Refused(arg + " wants a file name, not \"" + value + "\"");
+      plan.answers = {arg == "--record" ? AnswersUse::Record : AnswersUse::Replay, value};
+      continue;
+    }
     if (arg == "--medium") {
       if (!isDirectory(value)) return Refused("--medium: \"" + value + "\" is not a directory");
       plan.medium = value;

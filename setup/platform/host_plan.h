@@ -7,6 +7,9 @@
 //   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
 //   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
 //   --no-mouse           the terminal does not report the mouse
+//   --record FILE        an interactive run that also writes each answer to FILE
+//   --answers FILE       no terminal: the answers come from FILE (- for
+//                        standard input)
 //   --help, --version    the usage text, the version
 //   --                   ends the options; what follows goes to the program
 #pragma once
@@ -28,6 +31,13 @@ struct HostMount {
   bool operator==(const HostMount&) const = default;
 };
 
+// Recorded answers (setup/ui/answers.h): none, a record, or a replay.
+enum class AnswersUse { None, Record, Replay };
+struct AnswerOptions {
+  AnswersUse use = AnswersUse::None;
+  std::string file;
+};
+
 struct HostPlan {
   HostOptionsResult result = HostOptionsResult::Ok;
   std::string error;                     // why, when result is Error
@@ -35,6 +45,7 @@ struct HostPlan {
   std::string medium;                    // "" when not given
   std::vector<std::string> programArgs;  // the DOS program's words after argument 0
   TerminalOptions terminal;              // --no-mouse turns the mouse off
+  AnswerOptions answers;                 // --record or --answers
 };
 
 // Whether a host path names a directory; the parser asks nothing else of the

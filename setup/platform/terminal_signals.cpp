@@ -30,6 +30,7 @@ volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t left = 0;  // the shell has the terminal
 int wakePipe[2] = {-1, -1};
 bool installed = false;
+void (*volatile endingRoutine)() = nullptr;
 
 // The signals that change the terminal's state while the program runs.
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -152,6 +153,7 @@ void OnSignal(int sig) {
 // faulting instruction runs again and ends the program (or reaches a
 // sanitizer's report) the way it would have without us.
 void OnEndingSignal(int sig, siginfo_t* info, void*) {
+  if (endingRoutine) endingRoutine();
   LeaveTerminalNow();
   ReleaseStderr();
   const bool sent = info == nullptr || info->si_code <= 0;
@@ -214,6 +216,8 @@ void RemoveTerminalSignals() {
   installed = false;
   ttyFd = -1;  // the terminal is the shell's for good
 }
+
+void SetEndingSignalRoutine(void (*routine)()) { endingRoutine = routine; }
 
 int TerminalWakeFd() { return wakePipe[0]; }
 

@@ -35,6 +35,10 @@ void InstallTerminalSignals();
 // nothing afterwards).
 void RemoveTerminalSignals();
 
+// Runs first in the handler of every signal that ends the program (null:
+// none); it must be async-signal-safe. A record of answers is put in place so.
+void SetEndingSignalRoutine(void (*routine)());
+
 // The read end of the wake pipe; readable after a resize or resume.
 int TerminalWakeFd();
 // Empties the wake pipe and reports what happened since the last call.

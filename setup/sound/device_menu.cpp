@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "setup/files/program_state.h"
 #include "setup/platform/heap.h"
@@ -12,6 +14,7 @@
 #include "setup/sound/midi_card.h"
 #include "setup/sound/port_list.h"
 #include "setup/sound/port_menus.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
 
 const DriverTable* ActiveDriverTable = nullptr;
@@ -180,13 +183,43 @@ void DrawDeviceMenuItem(ListMenu* menu, int position) {
   TextAttr = saved;
 }
 
+namespace {
+// The device menu's entry texts, for the recorded answers.
+std::vector<std::string> DeviceEntryTexts(const ListMenu* menu) {
+  std::vector<std::string> texts;
+  if (CurrentAnswersMode() == AnswersMode::Off) return texts;
+  const char* items = DeviceMenuItems();
+  char item[kItemListSize];
+  for (int p = 1; p <= menu->count; ++p) {
+    item[0] = '\0';
+    if (items) DollarListItem(item, p, items);
+    texts.emplace_back(item);
+  }
+  return texts;
+}
+}  // namespace
+
 int DeviceMenuKeyLoop(ListMenu* menu, int letterSearch) {
+  if (PickerGoOn == 1) {
+    switch (MenuReplayedResult(menu, DeviceEntryTexts(menu))) {
+      case MenuKeyResult::Chosen:
+        return menu->current;
+      case MenuKeyResult::Cancelled:
+        PickerGoOn = 0;
+        return 0;
+      case MenuKeyResult::Continue:
+        break;
+    }
+  }
   while (PickerGoOn == 1) {
     // The mouse as in every list menu: for this menu's keys only.
     KeyboardAcceptMouse(true);
     const uint16_t key = GetKey();
     KeyboardAcceptMouse(false);
-    switch (MenuApplyKey(menu, key, letterSearch)) {
+    const MenuKeyResult result = MenuApplyKey(menu, key, letterSearch);
+    if (result != MenuKeyResult::Continue && CurrentAnswersMode() == AnswersMode::Record)
+      MenuNoteResult(menu, DeviceEntryTexts(menu), result);
+    switch (result) {
       case MenuKeyResult::Chosen:
         return menu->current;
       case MenuKeyResult::Cancelled:

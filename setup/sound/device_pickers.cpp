@@ -17,6 +17,7 @@
 #include "setup/sound/midi_card.h"
 #include "setup/sound/port_menus.h"
 #include "setup/sound/preset.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/dos_services.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
@@ -95,6 +96,25 @@ void PickDriverValues(const Picker& p) {
   if (PickerGoOn == 1) Store(p, Values{copy[0], copy[1], copy[2]});
 }
 
+// While a picker runs: what a cancel puts back, for a replay that ends on a
+// misfit in the middle of it.
+const Picker* runningPicker = nullptr;
+int16_t runningPrevious = 0;
+
+void PutBackPreviousDriver() {
+  if (!runningPicker) return;
+  ChangeDir(WorkDir);
+  if (runningPrevious > 0) CopyFile(runningPicker->old, runningPicker->driver);
+  DosDelete(runningPicker->old);
+  runningPicker = nullptr;
+}
+
+void PickerPending(const Picker* p, int16_t previous) {
+  runningPicker = p;
+  runningPrevious = previous;
+  MisfitCleanup = p ? PutBackPreviousDriver : nullptr;
+}
+
 int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
   if (table == nullptr) {
     ShowNotice(p.missingTable, "Press ENTER to continue...", 0x4F);
@@ -108,6 +128,7 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
   // interrupted run must not come back over the driver.
   DosDelete(p.old);
   if (previous > 0) CopyFile(p.driver, p.old);
+  PickerPending(&p, previous);
 
   const int16_t choice = ChooseDevice(p, table);
   bool noDriver = false;
@@ -146,6 +167,7 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
       Store(p, remembered);
     }
   }
+  PickerPending(nullptr, 0);
   DosDelete(p.old);
   if (ExitRequested == 1) {
     PickerEnd();

@@ -1,6 +1,7 @@
 #include "setup/sound/driver_notice.h"
 
 #include "setup/platform/keyboard.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
 
 uint16_t ShowDriverNotice(const char* text, TextRect window, TextRect textRect, int attr,
@@ -12,10 +13,8 @@ uint16_t ShowDriverNotice(const char* text, TextRect window, TextRect textRect, 
   OpenWindow(&window);
   WrapText(&textRect, text);
   SetCursor(0, 26);
-  uint16_t key;
-  do {
-    key = GetKey();
-  } while (key != Key::Enter && !(escCloses && key == Key::Esc));
+  const uint16_t key = escCloses ? AskKey(text, nullptr, {Key::Enter, Key::Esc}, GetKey)
+                                 : AskKey(text, nullptr, {Key::Enter}, GetKey);
   CloseWindow(&window);
   TextAttr = savedAttr;
   SetCursor(savedColumn, savedRow);

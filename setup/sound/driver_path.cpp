@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "setup/platform/dos_files.h"
 #include "setup/platform/keyboard.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_notice.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/dos_services.h"
 #include "setup/ui/screen.h"
 
@@ -28,14 +30,35 @@ char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - '
 
 }  // namespace
 
-void EditPathField(int column, int row, char* buffer, int size) {
+void EditPathField(int column, int row, char* buffer, int size, const char* prompt) {
   SetCursor(column, row);
   PutString(buffer);
+  std::string answer;
+  switch (ReplayedFieldAnswer(prompt, static_cast<std::size_t>(size - 1), Accepted, &answer)) {
+    case FieldAnswer::Esc:
+      PickerGoOn = 0;
+      SetCursor(0, 26);
+      return;
+    case FieldAnswer::Text:
+      SetCursor(column, row);
+      EraseString(buffer);
+      std::memcpy(buffer, answer.c_str(), answer.size() + 1);
+      SetCursor(column, row);
+      PutString(buffer);
+      SetCursor(0, 26);
+      return;
+    case FieldAnswer::Keys:
+      break;
+  }
   int length = static_cast<int>(std::strlen(buffer));
   for (;;) {
     const uint16_t key = GetKey();
-    if (key == Key::Enter) break;
+    if (key == Key::Enter) {
+      NoteFieldText(prompt, buffer);
+      break;
+    }
     if (key == Key::Esc) {
+      NoteFieldEsc(prompt);
       PickerGoOn = 0;
       break;
     }
@@ -77,7 +100,7 @@ void PromptDriverPath(char* out, const char* what) {
   const std::size_t length = std::min(std::strlen(WorkDir), std::size_t{kDriverPathSize - 1});
   std::memcpy(out, WorkDir, length);
   out[length] = '\0';
-  EditPathField(fieldColumn, kFieldRow, out, kDriverPathSize);
+  EditPathField(fieldColumn, kFieldRow, out, kDriverPathSize, prompt);
   CloseWindow(&window);
 }
 

@@ -14,8 +14,9 @@ void PromptDriverPath(char* out, const char* what);
 // Edits buffer (size bytes, NUL included) in place from (column, row) until
 // Enter or Esc: Backspace or Del empties it, Left drops the last character,
 // letters, digits, "\" and ":" are added while there is room; everything
-// else is ignored. Esc clears PickerGoOn.
-void EditPathField(int column, int row, char* buffer, int size);
+// else is ignored. Esc clears PickerGoOn. prompt names the field in the
+// recorded answers; a replay takes the step's text as if typed over it.
+void EditPathField(int column, int row, char* buffer, int size, const char* prompt);
 
 // "The path you have entered is invalid..." Enter sets RetryPath, Esc clears
 // PickerGoOn.

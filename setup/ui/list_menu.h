@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "setup/ui/string_list.h"
 #include "setup/ui/windows.h"
@@ -53,6 +55,16 @@ void LayOutListMenu(ListMenu* menu, int topRow, int half);
 // Enter does; a click elsewhere does nothing.
 enum class MenuKeyResult { Continue, Chosen, Cancelled };
 MenuKeyResult MenuApplyKey(ListMenu* menu, uint16_t key, int letterSearch);
+
+// The recorded answers' side of a key loop (answers.h), texts being the
+// entries' texts. MenuReplayedResult: while replaying, makes current the
+// entry the next step names and gives Chosen, or Cancelled for Esc; Continue
+// when keys are to be read. MenuNoteResult records what the keys decided.
+MenuKeyResult MenuReplayedResult(ListMenu* menu, const std::vector<std::string>& texts);
+void MenuNoteResult(const ListMenu* menu, const std::vector<std::string>& texts,
+                    MenuKeyResult result);
+// The plain menu's entry texts, in menu order.
+std::vector<std::string> MenuEntryTexts(const ListMenu* menu);
 
 // The sound and music pickers draw and read their own device menus. While
 // inDeviceMenuMode answers non-zero, RunListMenu runs deviceMenuKeyLoop, and

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "setup/platform/keyboard.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/list_menu_internal.h"
 #include "setup/ui/prompt_box.h"
@@ -118,6 +119,7 @@ bool MenuClick(ListMenu* menu) {
 }
 
 void VersionNotice(ListMenu* menu) {
+  const QuietAnswers noAnswer;  // no question of the program's
   CloseListMenu(menu);
   ShowNotice(kVersionLine, kPressEnter, 0x3F);
   DrawListMenu(menu);
@@ -194,13 +196,24 @@ MenuKeyResult MenuApplyKey(ListMenu* menu, uint16_t key, int letterSearch) {
 }
 
 int MenuKeyLoop(ListMenu* menu, int letterSearch) {
+  switch (MenuReplayedResult(menu, MenuEntryTexts(menu))) {
+    case MenuKeyResult::Chosen:
+      return EntryItem(menu, menu->current);
+    case MenuKeyResult::Cancelled:
+      return 0;
+    case MenuKeyResult::Continue:
+      break;
+  }
   for (;;) {
     const int before = menu->current;
     // The mouse for this menu's keys only, not for the boxes they may open.
     KeyboardAcceptMouse(true);
     const uint16_t key = GetKey();
     KeyboardAcceptMouse(false);
-    switch (MenuApplyKey(menu, key, letterSearch)) {
+    const MenuKeyResult result = MenuApplyKey(menu, key, letterSearch);
+    if (result != MenuKeyResult::Continue && CurrentAnswersMode() == AnswersMode::Record)
+      MenuNoteResult(menu, MenuEntryTexts(menu), result);
+    switch (result) {
       case MenuKeyResult::Chosen:
         return EntryItem(menu, menu->current);
       case MenuKeyResult::Cancelled:

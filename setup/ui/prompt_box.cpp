@@ -1,10 +1,18 @@
 #include "setup/ui/prompt_box.h"
 
+#include <initializer_list>
+
 #include "setup/platform/keyboard.h"
+#include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
 
 TextRect PromptRect = {19, 7, 22, 73};
 void (*NoticeEscapeRoutine)() = nullptr;
+
+void ResetPromptBoxState() {
+  PromptRect = {19, 7, 22, 73};
+  NoticeEscapeRoutine = nullptr;
+}
 
 namespace {
 constexpr int kLine1Row = 20;
@@ -21,14 +29,10 @@ void PutCentredLine(const char* text, int row) {
   SetCursor(CenterColumn(text), row);
   for (; *text && CursorColumn < 80; ++text) PutChar(static_cast<uint8_t>(*text));
 }
-}  // namespace
 
-void ResetPromptBoxState() {
-  PromptRect = {19, 7, 22, 73};
-  NoticeEscapeRoutine = nullptr;
-}
-
-uint16_t PromptBox(const char* line1, const char* line2, int attr) {
+// The box with its two lines until one of keys (any key when none).
+uint16_t AskInBox(const char* line1, const char* line2, int attr,
+                  std::initializer_list<uint16_t> keys) {
   const int16_t savedRow = CursorRow;
   const int16_t savedColumn = CursorColumn;
   const uint16_t savedAttr = TextAttr;
@@ -41,17 +45,22 @@ uint16_t PromptBox(const char* line1, const char* line2, int attr) {
   PutCentredLine(line2, kLine2Row);
   SetCursor(0, 25);
 
-  const uint16_t key = GetKey();
+  const uint16_t key = AskKey(line1, line2, keys, GetKey);
 
   CloseWindow(&PromptRect);
   TextAttr = savedAttr;
   SetCursor(savedColumn, savedRow);
   return key;
 }
+}  // namespace
+
+uint16_t PromptBox(const char* line1, const char* line2, int attr) {
+  return AskInBox(line1, line2, attr, {});
+}
 
 void ShowNotice(const char* line1, const char* line2, int attr) {
   for (;;) {
-    const uint16_t key = PromptBox(line1, line2, attr);
+    const uint16_t key = AskInBox(line1, line2, attr, {Key::Enter, Key::Esc});
     if (key == Key::Esc && NoticeEscapeRoutine) NoticeEscapeRoutine();
     if (key == Key::Enter) return;
   }

@@ -150,7 +150,8 @@ TEST_F(Install, TooLittleSpaceEndsTheProgramAfterTheMessage) {
   PtySession& s = *session;
   s.SendKeys(kEnter);
   ASSERT_TRUE(s.WaitForText("You do not have enough free disk space", kWait)) << s.ScreenText();
-  EXPECT_NE(s.ScreenText().find("4096000000"), std::string::npos) << s.ScreenText();
+  // The message may still be arriving: wait for its number too.
+  EXPECT_TRUE(s.WaitForText("4096000000", kWait)) << s.ScreenText();
   s.SendKeys(kEnter);
   ExpectExit(s);
   session.reset();

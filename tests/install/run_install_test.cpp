@@ -57,7 +57,7 @@ class RunInstallTest : public InstallTest {
     char buffer[kDestinationFieldMax + 2] = {};
     InstallContinue = 1;
     for (uint16_t k : typed) keys.Add(k);
-    EditDestinationField(buffer, initial, {14, 6});
+    EditDestinationField(buffer, initial, {14, 6}, "Path:");
     EXPECT_EQ(keys.Remaining(), 0u);
     return buffer;
   }
@@ -87,7 +87,7 @@ TEST_F(RunInstallTest, TheFieldShowsTheDefaultHighlightedAndStopsAt65Characters)
   keys.Add({'Q', Key::Enter});
   char buffer[kDestinationFieldMax + 2] = {};
   InstallContinue = 1;
-  EditDestinationField(buffer, "C:\\DEMO", {14, 6});
+  EditDestinationField(buffer, "C:\\DEMO", {14, 6}, "Path:");
   const Screen& first = keys.seen[0];
   EXPECT_EQ(Field(first), "C:\\DEMO");
   EXPECT_EQ(first[14][6].attr, HighlightAttr);
@@ -101,7 +101,7 @@ TEST_F(RunInstallTest, TheFieldShowsTheDefaultHighlightedAndStopsAt65Characters)
   for (int i = 0; i < 70; ++i) keys.Add(static_cast<uint16_t>('A' + i % 26));
   keys.Add(Key::Enter);
   InstallContinue = 1;
-  EditDestinationField(buffer, "C:\\DEMO", {14, 6});
+  EditDestinationField(buffer, "C:\\DEMO", {14, 6}, "Path:");
   EXPECT_EQ(std::strlen(buffer), 65u);
   EXPECT_EQ(Row(14).substr(6, 66), std::string(buffer) + ' ');
 

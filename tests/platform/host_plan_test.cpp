@@ -58,6 +58,28 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
   }
 }
 
+TEST(HostPlan, ReadsTheAnswersOptions) {
+  const struct {
+    Words words;
+    AnswersUse use;
+    std::string file;
+    Words programArgs;
+  } cases[] = {
+      {{"NOINIT"}, AnswersUse::None, "", {"NOINIT"}},
+      {{"--record", "run.txt", "Install"}, AnswersUse::Record, "run.txt", {"Install"}},
+      {{"--answers", "-"}, AnswersUse::Replay, "-", {}},
+      {{"--", "--answers", "x"}, AnswersUse::None, "", {"--answers", "x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    ASSERT_EQ(plan.result, HostOptionsResult::Ok);
+    EXPECT_EQ(plan.answers.use, c.use);
+    EXPECT_EQ(plan.answers.file, c.file);
+    EXPECT_EQ(plan.programArgs, c.programArgs);
+  }
+}
+
 TEST(HostPlan, TheFirstFaultOrRequestDecides) {
   constexpr auto kError = HostOptionsResult::Error;
   constexpr auto kHelp = HostOptionsResult::Help;
@@ -81,6 +103,12 @@ TEST(HostPlan, TheFirstFaultOrRequestDecides) {
       {{"--floppy", "C=/dirs/c"}, kError, "--floppy: a floppy drive is A: or B:, not C:"},
       {{"--drive", "C=/dirs/c", "--cdrom", "c=/dirs/cd"}, kError, "drive C: is given twice"},
       {{"--medium", "/nowhere", "--help"}, kError, "--medium: \"/nowhere\" is not a directory"},
+      {{"--answers"}, kError, "--answers wants a value"},
+      {{"--record", "-"}, kError, "--record wants a file name, not \"-\""},
+      {{"--record", "a", "--answers", "b"}, kError,
+       "--record and --answers are given together or twice"},
+      {{"--answers", "a", "--answers", "b"}, kError,
+       "--record and --answers are given together or twice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));

@@ -46,7 +46,7 @@ TEST_F(DriverPathTest, LineEditorKeys) {
     std::strcpy(buffer, c.start);
     for (uint16_t k : c.keys) keys.Add(k);
     keys.Add(Key::Enter);
-    EditPathField(10, 11, buffer, kDriverPathSize);
+    EditPathField(10, 11, buffer, kDriverPathSize, "Path:");
     EXPECT_STREQ(buffer, c.text);
     // The field shows what the buffer holds, and nothing after it.
     const std::string shown = testsupport::Row(11, 10, 79);
@@ -55,7 +55,7 @@ TEST_F(DriverPathTest, LineEditorKeys) {
   }
   char buffer[kDriverPathSize] = "C:\\";
   keys.Add({'X', Key::Esc});
-  EditPathField(10, 11, buffer, kDriverPathSize);
+  EditPathField(10, 11, buffer, kDriverPathSize, "Path:");
   EXPECT_EQ(PickerGoOn, 0);
 }
 

@@ -1,0 +1,295 @@
+#include "setup/ui/answers.h"
+
+#include <cstdio>
+
+#include "setup/platform/answer_file.h"
+#include "setup/platform/cell_text.h"
+#include "setup/platform/keyboard.h"
+#include "setup/platform/terminate.h"
+#include "setup/ui/answer_text.h"
+
+void (*MisfitCleanup)() = nullptr;
+
+namespace {
+constexpr char kHeader[] =
+    "# setup answers: one step a line, \"choose|type|press SCREEN -> ANSWER\".\n"
+    "# Replay with: setup --answers FILE (the same drive and medium options)";
+
+struct Replay {
+  std::string source;  // the file's name for messages
+  std::vector<std::string> lines;
+  std::size_t next = 0;  // index of the next line to read
+};
+
+AnswersMode mode = AnswersMode::Off;
+Replay replay;
+int quietDepth = 0;
+bool endedOnMisfit = false;
+
+// What the program asks at the moment, as a misfit's message names it.
+struct Asked {
+  std::string what;     // "the menu \"Select Printer\"", ...
+  std::string choices;  // "\"A\", \"B\" or Esc", ...
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string JoinedChoices(const std::vector<std::string>& names, const char* last) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() && !last ? " or " : ", ";
+    out += names[i];
+  }
+  if (last) out += names.empty() ? last : std::string(" or ") + last;
+  return out;
+}
+
+// Runs of blanks (a main-menu line's padding) shown as two.
+std::string Compact(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' && out.size() >= 2 && out[out.size() - 1] == ' ' &&
+        out[out.size() - 2] == ' ')
+      continue;
+    out += text[i];
+  }
+  return out;
+}
+
+[[noreturn]] void Misfit(const std::string& where, const std::string& why, const Asked& asked) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "setup: %s\nsetup: %s\nsetup: setup asks %s: %s\n", where.c_str(),
+               why.c_str(), Compact(asked.what).c_str(), asked.choices.c_str());
+  endedOnMisfit = true;
+  if (MisfitCleanup) {
+    void (*cleanup)() = MisfitCleanup;
+    MisfitCleanup = nullptr;
+    cleanup();
+  }
+  DosTerminate(2);
+}
+
+std::string LineWhere(std::size_t index) {
+  return replay.source + " line " + std::to_string(index + 1) + ": " + Quoted(replay.lines[index]);
+}
+
+struct Taken {
+  AnswerStep step;
+  std::size_t index;
+};
+
+// The next step, or the end of the program on a line that is none or when
+// the steps have run out.
+Taken NextStep(const Asked& asked) {
+  while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
+    ++replay.next;
+  if (replay.next >= replay.lines.size())
+    Misfit(replay.source + " ends at line " + std::to_string(replay.lines.size()),
+           "the answers have run out", asked);
+  Taken taken{{}, replay.next++};
+  std::string why;
+  if (!ParseAnswerStep(replay.lines[taken.index], &taken.step, &why))
+    Misfit(LineWhere(taken.index), "the line cannot be read: " + why, asked);
+  return taken;
+}
+
+// The step must be of kind on the screen named screen.
+void CheckScreen(const Taken& t, StepKind kind, const std::string& screen, const Asked& asked) {
+  if (FoldedText(t.step.screen) != FoldedText(screen))
+    Misfit(LineWhere(t.index), "the step is for " + Quoted(t.step.screen) + ", not this screen",
+           asked);
+  const bool escape = t.step.kind == StepKind::Press && KeyOfName(t.step.answer) == Key::Esc;
+  if (t.step.kind != kind && !(escape && kind != StepKind::Press))
+    Misfit(LineWhere(t.index),
+           std::string("a ") + StepKindWord(t.step.kind) + " step does not answer this screen",
+           asked);
+}
+
+void PrintStep(const std::string& shown, const std::string& answer) {
+  std::printf("%s -> %s\n", Compact(shown).c_str(), Compact(answer).c_str());
+  std::fflush(stdout);
+}
+
+void Note(StepKind kind, const std::string& screen, const std::string& answer) {
+  if (mode != AnswersMode::Record || quietDepth > 0) return;
+  AppendRecordLine(FormatAnswerStep(AnswerStep{kind, screen, answer}));
+}
+
+// The item a menu's record names: the label alone (a main-menu line without
+// its selection) when no other item has that label, else the whole text.
+std::string ItemAnswer(const std::vector<std::string>& items, std::size_t index) {
+  const std::string label = LabelOf(ShownText(items[index].c_str()));
+  int same = 0;
+  for (const auto& item : items)
+    if (FoldedText(LabelOf(ShownText(item.c_str()))) == FoldedText(label)) ++same;
+  if (same == 1 && !FoldedText(label).empty()) return WithoutDefault(label);
+  return WithoutDefault(ShownText(items[index].c_str()));
+}
+
+std::string KeysTaken(std::initializer_list<uint16_t> keys) {
+  if (keys.size() == 0) return "any key";
+  std::vector<std::string> names;
+  for (uint16_t k : keys) names.push_back(KeyName(k));
+  return JoinedChoices(names, nullptr);
+}
+
+// Replay's keyboard: the program waits for a key at a place no step answers.
+class UnansweredKeys : public KeySource {
+ public:
+  uint16_t WaitKey() override {
+    const Asked asked{"for a key", "a screen that takes no recorded answers"};
+    while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
+      ++replay.next;
+    if (replay.next < replay.lines.size())
+      Misfit(LineWhere(replay.next), "no step can answer this screen", asked);
+    Misfit(replay.source + " ends", "no step can answer this screen", asked);
+  }
+  uint16_t PollKey() override { return WaitKey(); }
+};
+UnansweredKeys unansweredKeys;
+}  // namespace
+
+QuietAnswers::QuietAnswers() { ++quietDepth; }
+QuietAnswers::~QuietAnswers() { --quietDepth; }
+
+AnswersMode CurrentAnswersMode() { return mode; }
+
+bool StartRecordingAnswers(const std::string& path, std::string* error) {
+  if (!OpenRecordFile(path, error)) return false;
+  mode = AnswersMode::Record;
+  AppendRecordLine(kHeader);
+  return true;
+}
+
+bool StartReplayingAnswers(const std::string& path, std::string* error) {
+  Replay loaded;
+  if (!ReadAnswerLines(path, &loaded.lines, error)) return false;
+  loaded.source = path == "-" ? "standard input" : path;
+  replay = std::move(loaded);
+  mode = AnswersMode::Replay;
+  KeyboardSetSource(&unansweredKeys);
+  return true;
+}
+
+void FinishAnswers() {
+  if (mode != AnswersMode::Record) return;
+  if (!FinishRecordFile())
+    std::fprintf(stderr, "setup: the answers were not recorded: %s\n", RecordFileFailure().c_str());
+}
+
+void EndReplay() {
+  if (mode != AnswersMode::Replay || endedOnMisfit) return;
+  std::string text = ScreenTranscript(true);
+  const std::size_t begin = text.find_first_not_of('\n');
+  if (begin != std::string::npos) {
+    const std::size_t end = text.find_last_not_of('\n');
+    std::fputs((text.substr(begin, end - begin + 1) + "\n").c_str(), stdout);
+  }
+  std::fflush(stdout);
+  while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
+    ++replay.next;
+  if (replay.next < replay.lines.size())
+    std::fprintf(stderr, "setup: %s line %zu and after were not needed: setup has ended\n",
+                 replay.source.c_str(), replay.next + 1);
+}
+
+int ReplayedMenuChoice(const char* title, const std::vector<std::string>& items) {
+  const std::string screen = ShownText(title);
+  std::vector<std::string> names;
+  for (const auto& item : items) names.push_back(Quoted(Compact(ShownText(item.c_str()))));
+  const Asked asked{"the menu " + Quoted(screen), JoinedChoices(names, "Esc")};
+  const Taken t = NextStep(asked);
+  CheckScreen(t, StepKind::Choose, screen, asked);
+  if (t.step.kind == StepKind::Press) {
+    PrintStep(screen, "Esc");
+    return 0;
+  }
+  const std::string wanted = FoldedText(t.step.answer);
+  int byLabel = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string shown = ShownText(items[i].c_str());
+    if (FoldedText(shown) == wanted) {
+      PrintStep(screen, shown);
+      return static_cast<int>(i + 1);
+    }
+    if (byLabel == 0 && FoldedText(LabelOf(shown)) == wanted) byLabel = static_cast<int>(i + 1);
+  }
+  if (byLabel == 0)
+    Misfit(LineWhere(t.index), "the menu has no item " + Quoted(t.step.answer), asked);
+  PrintStep(screen, ShownText(items[static_cast<std::size_t>(byLabel - 1)].c_str()));
+  return byLabel;
+}
+
+void NoteMenuChoice(const char* title, const std::vector<std::string>& items, int position) {
+  if (position < 1 || static_cast<std::size_t>(position) > items.size()) {
+    Note(StepKind::Press, ShownText(title), "Esc");
+    return;
+  }
+  Note(StepKind::Choose, ShownText(title),
+       ItemAnswer(items, static_cast<std::size_t>(position - 1)));
+}
+
+uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint16_t> keys,
+                uint16_t (*read)()) {
+  const char* first = line1 ? line1 : line2;
+  const std::string screen = FirstSentence(ShownText(first));
+  const auto answers = [&](uint16_t key) {
+    if (keys.size() == 0) return key != 0;
+    for (uint16_t k : keys)
+      if (k == key) return true;
+    return false;
+  };
+  if (mode == AnswersMode::Replay) {
+    std::string shown = ShownText(first);
+    if (line1 && line2) shown += " / " + ShownText(line2);
+    const Asked asked{"the question " + Quoted(shown), KeysTaken(keys)};
+    const Taken t = NextStep(asked);
+    CheckScreen(t, StepKind::Press, screen, asked);
+    const uint16_t key = KeyOfName(t.step.answer);
+    if (!answers(key))
+      Misfit(LineWhere(t.index), "the key " + t.step.answer + " does not answer it", asked);
+    PrintStep(shown, KeyName(key));
+    return key;
+  }
+  uint16_t key = 0;
+  do key = read();
+  while (!answers(key));
+  Note(StepKind::Press, screen, KeyName(key));
+  return key;
+}
+
+FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
+                                bool (*accepted)(uint16_t), std::string* text) {
+  if (mode != AnswersMode::Replay) return FieldAnswer::Keys;
+  const std::string screen = ShownText(prompt);
+  const Asked asked{
+      "the field " + Quoted(screen),
+      "letters, digits, \\ and : (up to " + std::to_string(maxLength) + "), then Enter; or Esc"};
+  const Taken t = NextStep(asked);
+  CheckScreen(t, StepKind::Type, screen, asked);
+  if (t.step.kind == StepKind::Press) {
+    PrintStep(screen, "Esc");
+    return FieldAnswer::Esc;
+  }
+  bool fits = t.step.answer.size() <= maxLength;
+  for (char c : t.step.answer) fits = fits && accepted(static_cast<uint8_t>(c));
+  if (!fits) Misfit(LineWhere(t.index), "the field does not take " + Quoted(t.step.answer), asked);
+  PrintStep(screen, t.step.answer);
+  *text = t.step.answer;
+  return FieldAnswer::Text;
+}
+
+void NoteFieldText(const char* prompt, const char* text) {
+  Note(StepKind::Type, ShownText(prompt), text);
+}
+
+void NoteFieldEsc(const char* prompt) { Note(StepKind::Press, ShownText(prompt), "Esc"); }
+
+void ResetAnswers() {
+  if (mode == AnswersMode::Replay) KeyboardSetSource(nullptr);
+  mode = AnswersMode::Off;
+  replay = Replay{};
+  quietDepth = 0;
+  endedOnMisfit = false;
+  MisfitCleanup = nullptr;
+}
