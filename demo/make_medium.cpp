@@ -60,8 +60,8 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 // ---- SETUP.CFG ------------------------------------------------------------
 
 std::string TableLine(const demo::TableEntry& entry, bool withPreset) {
-  std::string line = std::string(entry.column1) + ", " + std::to_string(entry.kind) +
-                     ", \"" + entry.description + "\"";
+  std::string line = std::string(entry.column1) + ", " + std::to_string(entry.kind) + ", \"" +
+                     entry.description + "\"";
   if (withPreset) line += ", " + std::to_string(entry.preset);
   return line;
 }
@@ -126,8 +126,8 @@ Bytes DriverFile(const demo::DriverFile& driver) {
   PutWord(out, driver.header.defaultIrq);   // 180
   PutWord(out, driver.header.defaultDma);   // 182
   PadTo(out, 192);
-  PutWord(out, driver.header.musicType);    // 192
-  PutWord(out, 0);                          // 194
+  PutWord(out, driver.header.musicType);                       // 192
+  PutWord(out, 0);                                             // 194
   for (int i = 0; i < 64; ++i) PutByte(out, 0x90 + (i % 16));  // the driver's body
   return out;
 }
@@ -176,11 +176,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   bool ok = WriteFile(dir / "SETUP.CFG", SetupCfg());
   ok = WriteFile(dir / "PRINTER.LST", PrinterList()) && ok;
-  for (const auto& driver : demo::kDriverFiles) ok = WriteFile(dir / driver.fileName, DriverFile(driver)) && ok;
+  for (const auto& driver : demo::kDriverFiles)
+    ok = WriteFile(dir / driver.fileName, DriverFile(driver)) && ok;
   for (int preset : demo::kPresets) {
     ok = WriteFile(dir / ("PRESET" + std::to_string(preset) + ".DEF"), PresetFile(preset)) && ok;
   }
-  for (const auto& file : demo::kAddedFiles) ok = WriteFile(HostPath(dir, file.name), file.text) && ok;
+  for (const auto& file : demo::kAddedFiles)
+    ok = WriteFile(HostPath(dir, file.name), file.text) && ok;
   for (const auto& standIn : demo::kStandIns) {
     ok = WriteFile(dir / (std::string(standIn.stem) + ".BAT"), StandInBatch(standIn)) && ok;
   }

@@ -75,11 +75,12 @@ struct DriverHeader {
 };
 
 struct DriverFile {
-  const char* fileName;     // as column 1 of its table names it
-  const char* firstLine;    // the device's name, line 1 of the file
+  const char* fileName;   // as column 1 of its table names it
+  const char* firstLine;  // the device's name, line 1 of the file
   DriverHeader header;
 };
 
+// clang-format off
 constexpr DriverFile kDriverFiles[] = {
     // Sound (digital) drivers.
     {"DSND8.DRV", "8-bit Sound Card",
@@ -109,6 +110,7 @@ constexpr DriverFile kDriverFiles[] = {
     {"MAKERDSK/MCARDSER.DRV", "Serial MIDI Interface",
      {{{Com(1), Com(4), 1}, {0, 0, 0}, {0, 0, 0}}, Irqs({3, 4}), 0, 2, 4, 0, 0}},
 };
+// clang-format on
 
 // ---- Driver tables of SETUP.CFG ------------------------------------------
 
@@ -164,20 +166,20 @@ struct Printer {
 };
 
 constexpr Printer kPrinters[] = {
-    {"Colour Inkjet 300 dpi", -2},         // 1
-    {"Colour Inkjet 600 dpi", 1},          // 2
-    {"Daisy Wheel Letter Quality", 0},     // 3
-    {"Generic 24-pin Dot Matrix", 5},      // 4
-    {"Generic 9-pin Dot Matrix", 6},       // 5
-    {"Generic Text Only", 0},              // 6
-    {"Laser PCL 4", -2},                   // 7
-    {"Laser PCL 5", 7},                    // 8
-    {"Line Printer 132 Column", 6},        // 9
-    {"Mono Inkjet 300 dpi", -2},           // 10
-    {"Pen Plotter A3", 12},                // 11
-    {"Pen Plotter A4", 11},                // 12
-    {"Thermal Label Printer", 0},          // 13
-    {"Wide Carriage 24-pin Dot Matrix", 4} // 14
+    {"Colour Inkjet 300 dpi", -2},          // 1
+    {"Colour Inkjet 600 dpi", 1},           // 2
+    {"Daisy Wheel Letter Quality", 0},      // 3
+    {"Generic 24-pin Dot Matrix", 5},       // 4
+    {"Generic 9-pin Dot Matrix", 6},        // 5
+    {"Generic Text Only", 0},               // 6
+    {"Laser PCL 4", -2},                    // 7
+    {"Laser PCL 5", 7},                     // 8
+    {"Line Printer 132 Column", 6},         // 9
+    {"Mono Inkjet 300 dpi", -2},            // 10
+    {"Pen Plotter A3", 12},                 // 11
+    {"Pen Plotter A4", 11},                 // 12
+    {"Thermal Label Printer", 0},           // 13
+    {"Wide Carriage 24-pin Dot Matrix", 4}  // 14
 };
 
 // ---- Files the install keys name -------------------------------------------
@@ -196,8 +198,7 @@ constexpr const char* kOrderText =
     "\r\n"
     "Further volumes cover the salt marsh, the kelp forest and the estuary.\r\n";
 
-constexpr const char* kDataText =
-    "TIDEPOOL 1.0 data file: species, pools and tide tables.\r\n";
+constexpr const char* kDataText = "TIDEPOOL 1.0 data file: species, pools and tide tables.\r\n";
 
 // The files AddFiles names, as it names them: one lies in a subdirectory,
 // which the install flow makes below the destination.

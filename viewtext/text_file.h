@@ -8,9 +8,9 @@
 constexpr std::size_t TextBlockSize = 64 * 1024;
 
 struct TextFile {
-    std::FILE* stream = nullptr;
-    bool ended = false;   // a Ctrl-Z, the end of the file or a read error was met
-    bool heldCr = false;  // a CR ended the last block: the next byte tells whether it is a newline
+  std::FILE* stream = nullptr;
+  bool ended = false;   // a Ctrl-Z, the end of the file or a read error was met
+  bool heldCr = false;  // a CR ended the last block: the next byte tells whether it is a newline
 };
 
 // Opens name for reading; false when it cannot be opened (a directory cannot be, as under DOS).

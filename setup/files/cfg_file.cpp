@@ -25,9 +25,8 @@ int CfgOpen(CfgFile* cfg) {
     // The DOS program only says the file was not found; the host user is
     // told why on standard error, which is shown once the screen is gone.
     if (size > kCfgMaxLength) {
-      std::fprintf(stderr, "setup: %s is too large: %lu bytes, the limit is %lu bytes\n",
-                   cfg->path, static_cast<unsigned long>(size),
-                   static_cast<unsigned long>(kCfgMaxLength));
+      std::fprintf(stderr, "setup: %s is too large: %lu bytes, the limit is %lu bytes\n", cfg->path,
+                   static_cast<unsigned long>(size), static_cast<unsigned long>(kCfgMaxLength));
     }
     FileClose(cfg->handle);
     return 0;

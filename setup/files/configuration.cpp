@@ -32,12 +32,11 @@ void PutWord(unsigned char* at, int16_t value) {
 }
 
 void StateImage(const SetupState& state, unsigned char* image) {
-  const int16_t words[16] = {state.graphicsMode, state.inputDevice,  state.memoryMode,
-                             state.soundDevice,  state.musicDevice,  state.printer,
-                             state.secondPrinter, state.soundPort,   state.soundIrq,
-                             state.soundDma,     state.musicPort,    state.musicIrq,
-                             state.musicDma,     state.printerPort,  state.secondPrinterPort,
-                             state.spare};
+  const int16_t words[16] = {
+      state.graphicsMode, state.inputDevice, state.memoryMode,        state.soundDevice,
+      state.musicDevice,  state.printer,     state.secondPrinter,     state.soundPort,
+      state.soundIrq,     state.soundDma,    state.musicPort,         state.musicIrq,
+      state.musicDma,     state.printerPort, state.secondPrinterPort, state.spare};
   for (int i = 0; i < 16; ++i) PutWord(image + 2 * i, words[i]);
 }
 

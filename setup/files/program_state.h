@@ -33,7 +33,7 @@ struct DriverTable;
 struct ProductInfo {
   int16_t setupType;  // 1 standard, 2 CD-ROM, 3 floppy-based
   ChoiceList* mainMenuItems;
-  ChoiceList* videoModes;    // null when SETUP.CFG offers none
+  ChoiceList* videoModes;  // null when SETUP.CFG offers none
   ChoiceList* memoryModes;
   ChoiceList* inputDevices;
   ChoiceList* printerItems;
@@ -44,15 +44,16 @@ struct ProductInfo {
 extern SetupState setupState;
 extern ProductInfo productInfo;
 
-extern char* productName;   // 512-byte buffers
+extern char* productName;  // 512-byte buffers
 extern char* exeName;
 extern char* destPath;
-extern char* installName;   // its own buffer, or productName's
+extern char* installName;  // its own buffer, or productName's
 extern int graphicsListGiven;
 extern int printersEnabled;
-extern char* printerNames;            // StringList
-extern const unsigned char* printerCompanions;  // PRINTER.LST words, possibly unaligned: read with std::memcpy
-extern const char* entryStrings[8];   // StringList per main-menu entry 1..7
+extern char* printerNames;  // StringList
+extern const unsigned char*
+    printerCompanions;               // PRINTER.LST words, possibly unaligned: read with std::memcpy
+extern const char* entryStrings[8];  // StringList per main-menu entry 1..7
 
 // Back to the state before start-up. For tests.
 void ResetProgramState();

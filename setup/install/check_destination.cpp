@@ -31,7 +31,6 @@ bool ComponentOk(const char* component, std::size_t* length) {
   return n > 0 && n <= kMaxComponent;
 }
 
-
 // The space or already-installed warning. Always refuses.
 int Refuse(bool lacksSpace, int64_t need) {
   const uint16_t savedAttr = TextAttr;
@@ -73,7 +72,8 @@ bool AskMakeDirectory(const char* component) {
   char question[kMaxComponent + 32];
   std::snprintf(question, sizeof question, "\"%s\" directory doesn't exist", component);
   for (;;) {
-    const uint16_t key = Upper(PromptBox(question, "Do you want to make the directory? (Y or N)", 0x3F));
+    const uint16_t key =
+        Upper(PromptBox(question, "Do you want to make the directory? (Y or N)", 0x3F));
     if (key == 'Y') return true;
     if (key == 'N') return false;
   }
@@ -143,9 +143,13 @@ int CheckDestination(char* path) {
       path[2] = '\\';
     }
     switch (WalkPath(path)) {
-      case Walk::Done: break;
-      case Walk::Error: error = "Error in path"; break;
-      case Walk::Declined: return 0;
+      case Walk::Done:
+        break;
+      case Walk::Error:
+        error = "Error in path";
+        break;
+      case Walk::Declined:
+        return 0;
     }
   }
 

@@ -8,13 +8,13 @@
 
 enum CopyResult : int16_t {
   kCopyOk = 0,
-  kCopyNoMemory = 1,        // "Not enough memory to copy file"
-  kCopyCloseOutput = 2,     // "close failed on output file"
-  kCopyCloseInput = 3,      // "close failed on input file"
-  kCopyOpenInput = 4,       // "open failed on input file"
-  kCopyCreateOutput = 5,    // "create failed on output file"
-  kCopyWriteOutput = 6,     // "write failed on output file"
-  kCopyReadInput = 7,       // "read failed on input file"
+  kCopyNoMemory = 1,      // "Not enough memory to copy file"
+  kCopyCloseOutput = 2,   // "close failed on output file"
+  kCopyCloseInput = 3,    // "close failed on input file"
+  kCopyOpenInput = 4,     // "open failed on input file"
+  kCopyCreateOutput = 5,  // "create failed on output file"
+  kCopyWriteOutput = 6,   // "write failed on output file"
+  kCopyReadInput = 7,     // "read failed on input file"
 };
 
 // The source is opened first, so a missing source leaves the destination as

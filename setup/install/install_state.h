@@ -12,7 +12,7 @@ extern int16_t InstallContinue;
 // the space the product needs, which ends the program after the flow.
 extern int16_t DiskSpaceOk;
 
-constexpr int kSourceDirMax = 64;        // characters
+constexpr int kSourceDirMax = 64;         // characters
 constexpr int kDestinationFieldMax = 65;  // characters typed into the field
 
 // The program's directory with its trailing backslash (D:\ or D:\PRODUCT\).

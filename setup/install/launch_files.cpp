@@ -44,9 +44,9 @@ int WriteBatchFile(const char* stem) {
   const std::size_t sourceLength = std::strlen(SourceDir);
   const bool slash = sourceLength > 0 && SourceDir[sourceLength - 1] == '\\';
   char text[sizeof DestinationPath * 2 + sizeof SourceDir + kInstallValueSize + 32];
-  const int length = std::snprintf(text, sizeof text, "ECHO OFF\r\nCLS\r\n%c:\r\ncd %s\r\n%s%s%s",
-                                   DestinationPath[0], DestinationPath, SourceDir,
-                                   slash ? "" : "\\", stem);
+  const int length =
+      std::snprintf(text, sizeof text, "ECHO OFF\r\nCLS\r\n%c:\r\ncd %s\r\n%s%s%s",
+                    DestinationPath[0], DestinationPath, SourceDir, slash ? "" : "\\", stem);
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return 1;
   return WriteWholeFile(name, text, static_cast<uint16_t>(length));
 }
@@ -70,7 +70,8 @@ void WriteLaunchFiles() {
     // A stem with a path or an extension would write the batch file
     // somewhere else, or under a name the user cannot type to start it.
     if (!IsPlainDosStem(stem)) {
-      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: not a DOS file name of 1 to 8 characters\n",
+      std::fprintf(stderr,
+                   "AddBatchs entry \"%s\" refused: not a DOS file name of 1 to 8 characters\n",
                    stem);
       continue;
     }

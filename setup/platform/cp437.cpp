@@ -1,6 +1,7 @@
 #include "setup/platform/cp437.h"
 
 namespace {
+// clang-format off
 // 0x00-0x1F as the PC draws them.
 constexpr char16_t kLow[32] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -44,6 +45,7 @@ constexpr char kHighAscii[128 + 1] =
     "+++++++++++#####"   // D0
     "asGpEsutFOOd8fen"   // E0
     "=+><?" "?/~o..vn2# ";  // F0
+// clang-format on
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t ch) {
@@ -62,6 +64,7 @@ int UnicodeToCp437(char32_t u) {
 
 char Cp437LineDrawing(uint8_t ch) {
   if (ch >= 0xB0 && ch <= 0xDF) return kBoxAcs[ch - 0xB0];
+  // clang-format off
   switch (ch) {
     case 0x04: return '`';  // diamond
     case 0x18: return '-';  // arrows
@@ -78,6 +81,7 @@ char Cp437LineDrawing(uint8_t ch) {
     case 0xFA: return '~';  // bullet
     default: return 0;
   }
+  // clang-format on
 }
 
 char Cp437Ascii(uint8_t ch) {

@@ -48,7 +48,8 @@ void DosDiskFree(int drive, uint16_t* sectorsPerCluster, uint16_t* bytesPerSecto
   // 512 bytes. The cluster size grows with the disk, as FAT's does; larger
   // disks show 65535 clusters of 32 KB, just under 2 GB.
   uint16_t sectors = 1;
-  while (sectors < 64 && totalBytes / (512u * sectors) > 65535) sectors = static_cast<uint16_t>(sectors * 2);
+  while (sectors < 64 && totalBytes / (512u * sectors) > 65535)
+    sectors = static_cast<uint16_t>(sectors * 2);
   const uint64_t cluster = 512u * sectors;
   if (DriveEntry(number).kind == DriveKind::CdRom) freeBytes = 0;
   *sectorsPerCluster = sectors;

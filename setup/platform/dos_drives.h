@@ -15,9 +15,9 @@ enum class DriveKind { None, HardDisk, CdRom, Floppy };
 
 struct DosDrive {
   DriveKind kind = DriveKind::None;
-  std::string hostRoot;          // absolute host directory, no trailing slash
-  bool writeProtected = false;   // the floppy's write-protect tab
-  std::string currentDir;        // upper case, no leading backslash; "" is the root
+  std::string hostRoot;         // absolute host directory, no trailing slash
+  bool writeProtected = false;  // the floppy's write-protect tab
+  std::string currentDir;       // upper case, no leading backslash; "" is the root
 };
 
 // Drive 0 is A. Out-of-range drives read as a drive of kind None.
@@ -33,7 +33,7 @@ void SetWriteProtect(int drive, bool writeProtected);
 // The directory is stored as given: callers pass a canonical DOS path.
 void SetDriveCurrentDir(int drive, const std::string& dir);
 
-int CurrentDrive();              // 0 for A
+int CurrentDrive();  // 0 for A
 void SetCurrentDrive(int drive);
 
 // No drives, drive C current (as DOS starts on a hard disk).

@@ -91,7 +91,8 @@ int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found) {
         attr |= 0x01;
       }
       found->attributes = attr;
-      found->size = entry.isDirectory ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+      found->size =
+          entry.isDirectory ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
       std::snprintf(found->name, sizeof found->name, "%s", entry.dosName.c_str());
       return kDosOk;
     }

@@ -111,7 +111,9 @@ int DosOpen(const char* path, int mode, uint16_t* handle) {
   // Bits 0 to 2 are the access; the sharing bits above them are not kept.
   const int accessMode = mode & 7;
   if (accessMode > kDosReadWrite) return kDosInvalidAccess;
-  const int access = accessMode == kDosRead ? O_RDONLY : accessMode == kDosWrite ? O_WRONLY : O_RDWR;
+  const int access = accessMode == kDosRead    ? O_RDONLY
+                     : accessMode == kDosWrite ? O_WRONLY
+                                               : O_RDWR;
   return OpenOnHandle(path, access, OpenKind::Existing, accessMode, handle);
 }
 
@@ -201,10 +203,20 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
   int access = O_RDONLY;
   OpenKind kind = OpenKind::Existing;
   switch (mode[0]) {
-    case 'r': access = plus ? O_RDWR : O_RDONLY; break;
-    case 'w': access = plus ? O_RDWR : O_WRONLY; kind = OpenKind::Create; break;
-    case 'a': access = (plus ? O_RDWR : O_WRONLY) | O_APPEND; kind = OpenKind::CreateOrKeep; break;
-    default: errno = EINVAL; return nullptr;
+    case 'r':
+      access = plus ? O_RDWR : O_RDONLY;
+      break;
+    case 'w':
+      access = plus ? O_RDWR : O_WRONLY;
+      kind = OpenKind::Create;
+      break;
+    case 'a':
+      access = (plus ? O_RDWR : O_WRONLY) | O_APPEND;
+      kind = OpenKind::CreateOrKeep;
+      break;
+    default:
+      errno = EINVAL;
+      return nullptr;
   }
   int drive = 0;
   int fd = -1;
@@ -213,9 +225,9 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
                              [&] { return OpenHost(path, access, kind, &drive, &fd, &writable); });
   if (result != kDosOk) {
     errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
-            : result == kDosTooManyFiles                            ? EMFILE
-            : result == kDosAccessDenied                            ? EACCES
-                                                                    : EIO;
+            : result == kDosTooManyFiles                             ? EMFILE
+            : result == kDosAccessDenied                             ? EACCES
+                                                                     : EIO;
     return nullptr;
   }
   // A read/write stream on a medium that cannot be written (a CD-ROM, a

@@ -22,7 +22,7 @@ constexpr int kDosInvalidDrive = 15;
 constexpr int kDosNoMoreFiles = 18;
 constexpr int kDosInvalidFunction = 1;
 constexpr int kDosInvalidAccess = 12;
-constexpr int kDosCurrentDirectory = 16;   // removing a current directory
+constexpr int kDosCurrentDirectory = 16;  // removing a current directory
 constexpr int kDosNotSameDevice = 17;
 // What a call returns when the critical-error routine does not retry: the
 // critical error code plus 19, as DOS's extended errors number them.
@@ -32,32 +32,32 @@ constexpr int kDosGeneralFailure = 31;
 
 enum DosOpenMode { kDosRead = 0, kDosWrite = 1, kDosReadWrite = 2 };
 
-int DosOpen(const char* path, int mode, uint16_t* handle);   // function 3Dh
-int DosCreate(const char* path, uint16_t* handle);           // 3Ch: create or truncate
-int DosClose(uint16_t handle);                               // 3Eh
-int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* read);        // 3Fh
+int DosOpen(const char* path, int mode, uint16_t* handle);  // function 3Dh
+int DosCreate(const char* path, uint16_t* handle);          // 3Ch: create or truncate
+int DosClose(uint16_t handle);                              // 3Eh
+int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* read);            // 3Fh
 int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* written);  // 40h
-int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position);      // 42h
+int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position);          // 42h
 int DosFileLength(uint16_t handle, uint32_t* length);
-int DosDelete(const char* path);                             // 41h
-int DosRename(const char* from, const char* to);             // 56h
+int DosDelete(const char* path);                  // 41h
+int DosRename(const char* from, const char* to);  // 56h
 
 struct DosFindData {
-  uint8_t attributes;   // 0x10 directory, 0x02 hidden, 0x01 read-only
+  uint8_t attributes;  // 0x10 directory, 0x02 hidden, 0x01 read-only
   uint32_t size;
-  char name[13];        // 8.3, upper case
+  char name[13];  // 8.3, upper case
 };
 // Find first (4Eh) with an exact name or a pattern with ? and *; attributes
 // as DOS takes them (0x10 includes directories, 0x02 hidden files).
 int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found);
 
-int DosMakeDir(const char* path);     // 39h
-int DosRemoveDir(const char* path);   // 3Ah
-int DosChangeDir(const char* path);   // 3Bh: current directory of the drive the path names
+int DosMakeDir(const char* path);    // 39h
+int DosRemoveDir(const char* path);  // 3Ah
+int DosChangeDir(const char* path);  // 3Bh: current directory of the drive the path names
 // 47h: current directory of drive (0 default, 1 A, ...), without drive and
 // leading backslash, at most 64 bytes with the NUL.
 int DosGetCurrentDir(int drive, char* buffer);
-int DosGetCurrentDrive();             // 19h: 0 for A
+int DosGetCurrentDrive();  // 19h: 0 for A
 // 0Eh: selects the drive (0 for A) when it exists; returns the number of
 // drive letters, as DOS does.
 int DosSelectDrive(int drive);

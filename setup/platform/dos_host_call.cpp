@@ -11,26 +11,45 @@
 
 int FromErrno(int err, int drive, int ioCode) {
   switch (err) {
-    case ENOENT: return kDosFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kDosPathNotFound;
-    case EMFILE: case ENFILE: return kDosTooManyFiles;
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyFiles;
     case EROFS:
       if (DriveEntry(drive).kind == DriveKind::Floppy) return Critical(kCritWriteProtect);
       return kDosAccessDenied;
-    case EACCES: case EPERM: case EEXIST: case EISDIR: case ENOTEMPTY: case EBUSY:
-    case ENOSPC: case EDQUOT: case ETXTBSY:
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY:
+    case ENOSPC:
+    case EDQUOT:
+    case ETXTBSY:
       return kDosAccessDenied;
-    default: return Critical(ioCode);
+    default:
+      return Critical(ioCode);
   }
 }
 
 int FromHostResult(HostResult result) {
   switch (result) {
-    case HostResult::Ok: return kDosOk;
-    case HostResult::PathNotFound: return kDosPathNotFound;
-    case HostResult::AccessDenied: return kDosAccessDenied;
-    case HostResult::NotReady: return Critical(kCritNotReady);
-    case HostResult::IoError: break;
+    case HostResult::Ok:
+      return kDosOk;
+    case HostResult::PathNotFound:
+      return kDosPathNotFound;
+    case HostResult::AccessDenied:
+      return kDosAccessDenied;
+    case HostResult::NotReady:
+      return Critical(kCritNotReady);
+    case HostResult::IoError:
+      break;
   }
   return Critical(kCritGeneralFailure);
 }

@@ -250,8 +250,8 @@ bool DosNameOfHostDirectory(const std::string& hostDir, DosName* name) {
   if (made.path.size() > static_cast<size_t>(kDosCurrentDirMax)) return false;
   HostName host;
   std::string reached;
-  if (MapToHost(made, &host) != HostResult::Ok || !host.found || !RealPath(host.hostPath, &reached) ||
-      reached != real) {
+  if (MapToHost(made, &host) != HostResult::Ok || !host.found ||
+      !RealPath(host.hostPath, &reached) || reached != real) {
     return false;
   }
   *name = made;

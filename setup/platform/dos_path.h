@@ -64,8 +64,8 @@ HostResult ListHostDirectory(const std::string& rootReal, const std::string& hos
                              std::vector<HostEntry>* entries);
 
 struct HostName {
-  std::string hostPath;   // the entry's host path; for a missing last component
-                          // the path it is to be created under (upper case)
+  std::string hostPath;  // the entry's host path; for a missing last component
+                         // the path it is to be created under (upper case)
   bool found = false;
   bool isDirectory = false;
 };

@@ -39,9 +39,8 @@ bool HoldsSetupCfg(const std::string& dir) {
   if (ec) return false;
   std::vector<HostEntry> entries;
   if (ListHostDirectory(real.string(), real.string(), &entries) != HostResult::Ok) return false;
-  return std::any_of(entries.begin(), entries.end(), [](const HostEntry& e) {
-    return e.dosName == "SETUP.CFG" && !e.isDirectory;
-  });
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const HostEntry& e) { return e.dosName == "SETUP.CFG" && !e.isDirectory; });
 }
 
 std::string DosText(const DosName& name) {

@@ -71,8 +71,8 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
       continue;
     }
     const bool answers = arg == "--record" || arg == "--answers";
-    const bool takesValue = answers || arg == "--drive" || arg == "--cdrom" ||
-                            arg == "--floppy" || arg == "--medium";
+    const bool takesValue =
+        answers || arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
     if (!takesValue) return Refused("unknown option " + arg);
     if (i + 1 >= words.size()) return Refused(arg + " wants a value");
     const std::string& value = words[++i];

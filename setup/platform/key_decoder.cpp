@@ -17,6 +17,7 @@ struct Capability {
 // terminfo key capabilities and the PC codes of those keys. The keypad's
 // corner keys (ka1 ...) and kfnd/kslt (Find and Select, where a VT220 has
 // Home and End) count as the keys in their place.
+// clang-format off
 constexpr Capability kCapabilities[] = {
     {"kcuu1", Key::Up},    {"kcud1", Key::Down},  {"kcub1", Key::Left},
     {"kcuf1", Key::Right}, {"khome", Key::Home},  {"kend", Key::End},
@@ -57,6 +58,7 @@ const KeySequence kBuiltin[] = {
     {"\x1bOu", '5'},          {"\x1bOv", '6'},           {"\x1bOw", '7'},
     {"\x1bOx", '8'},          {"\x1bOy", '9'},           {"\x1bOX", '='},
 };
+// clang-format on
 
 // Alt+letter and Alt+digit: the BIOS scan code of the key.
 constexpr uint8_t kAltLetter[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,

@@ -10,11 +10,11 @@
 // What the handlers need to give the terminal back and take it again, saved
 // by the terminal code in ordinary context.
 struct TerminalHandover {
-  int fd = -1;            // the terminal whose modes are changed
-  termios shellModes{};   // as the shell had them
-  termios programModes{}; // raw, as the program runs
-  std::string leave;      // attributes off, cursor on, keypad off, old screen back
-  std::string enter;      // alternate screen, keypad on
+  int fd = -1;             // the terminal whose modes are changed
+  termios shellModes{};    // as the shell had them
+  termios programModes{};  // raw, as the program runs
+  std::string leave;       // attributes off, cursor on, keypad off, old screen back
+  std::string enter;       // alternate screen, keypad on
   std::string showCursor;
   std::string hideCursor;
 };

@@ -34,8 +34,8 @@ void VideoWriteChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);
 // Functions 06h (up) and 07h (down): scroll the rectangle by lines rows; the
 // rows coming in are spaces in attr; 0 lines (or lines >= height) blanks it.
 // The corners are clipped to the screen.
-void VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
-                 uint8_t bottom, uint8_t right);
+void VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                 uint8_t right);
 
 // A back end that shows the grid to a person. VideoPresent is called when the
 // program has to wait (the terminal's key source calls it before it waits for

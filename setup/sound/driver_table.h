@@ -11,7 +11,7 @@ struct CfgFile;
 constexpr int kDriverTableCapacity = 49;   // entries; element 0 is reserved
 constexpr int kDriverFileNamesSize = 700;  // bytes, NUL included
 constexpr int kDriverDescriptionsSize = 3300;
-constexpr int kDollarItemMax = 63;         // characters of one file name or description
+constexpr int kDollarItemMax = 63;  // characters of one file name or description
 
 struct DriverTable {
   int16_t entryCount;

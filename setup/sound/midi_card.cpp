@@ -104,9 +104,14 @@ int CopyFromCardDisk(const DriverTable* cards, int card, const char* name) {
     PromptDriverPath(path, name);
     if (PickerGoOn != 1) break;
     switch (CheckPathDrive(path)) {
-      case PathDrive::Invalid: break;
-      case PathDrive::Floppy: CopyFromMakerDisk(cards, card, path, kTarget, &result); break;
-      case PathDrive::Fixed: CopyFromEnteredPath(cards, card, path, kTarget, &result); break;
+      case PathDrive::Invalid:
+        break;
+      case PathDrive::Floppy:
+        CopyFromMakerDisk(cards, card, path, kTarget, &result);
+        break;
+      case PathDrive::Fixed:
+        CopyFromEnteredPath(cards, card, path, kTarget, &result);
+        break;
     }
   } while (RetryPath == 1 && PickerGoOn == 1);
   ChangeDir(WorkDir);

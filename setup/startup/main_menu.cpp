@@ -30,9 +30,15 @@ EntryValues ValuesOf(int entry) {
   const SetupState& s = setupState;
   EntryValues v;
   switch (entry) {
-    case 1: v.selection = s.graphicsMode; break;
-    case 2: v.selection = s.memoryMode; break;
-    case 3: v.selection = s.inputDevice; break;
+    case 1:
+      v.selection = s.graphicsMode;
+      break;
+    case 2:
+      v.selection = s.memoryMode;
+      break;
+    case 3:
+      v.selection = s.inputDevice;
+      break;
     case 4:
       v.selection = s.soundDevice;
       v.triple[0] = s.soundPort, v.triple[1] = s.soundIrq, v.triple[2] = s.soundDma;
@@ -41,9 +47,14 @@ EntryValues ValuesOf(int entry) {
       v.selection = s.musicDevice;
       v.triple[0] = s.musicPort, v.triple[1] = s.musicIrq, v.triple[2] = s.musicDma;
       break;
-    case 6: v.selection = s.printer, v.port = s.printerPort; break;
-    case 7: v.selection = s.secondPrinter, v.port = s.secondPrinterPort; break;
-    default: break;
+    case 6:
+      v.selection = s.printer, v.port = s.printerPort;
+      break;
+    case 7:
+      v.selection = s.secondPrinter, v.port = s.secondPrinterPort;
+      break;
+    default:
+      break;
   }
   return v;
 }
@@ -55,15 +66,32 @@ ListMenu* CreateMainMenu() {
 
 void RunEntry(int entry) {
   switch (entry) {
-    case 1: PickVideoMode(&setupState.graphicsMode, productInfo.videoModes); break;
-    case 2: PickMemoryMode(&setupState.memoryMode, productInfo.memoryModes); break;
-    case 3: PickInputDevice(&setupState.inputDevice, productInfo.inputDevices); break;
-    case 4: SelectSoundDevice(&setupState.soundDevice, productInfo.digitalDrivers); break;
-    case 5: SelectMusicDevice(&setupState.musicDevice, productInfo.midiDrivers); break;
-    case 6: PickPrinter(&setupState.printer, " Select Printer ", 6); break;
-    case 7: PickPrinter(&setupState.secondPrinter, " Select Secondary Printer ", 7); break;
-    case kExitEntry: ConfirmExit(); break;
-    default: break;
+    case 1:
+      PickVideoMode(&setupState.graphicsMode, productInfo.videoModes);
+      break;
+    case 2:
+      PickMemoryMode(&setupState.memoryMode, productInfo.memoryModes);
+      break;
+    case 3:
+      PickInputDevice(&setupState.inputDevice, productInfo.inputDevices);
+      break;
+    case 4:
+      SelectSoundDevice(&setupState.soundDevice, productInfo.digitalDrivers);
+      break;
+    case 5:
+      SelectMusicDevice(&setupState.musicDevice, productInfo.midiDrivers);
+      break;
+    case 6:
+      PickPrinter(&setupState.printer, " Select Printer ", 6);
+      break;
+    case 7:
+      PickPrinter(&setupState.secondPrinter, " Select Secondary Printer ", 7);
+      break;
+    case kExitEntry:
+      ConfirmExit();
+      break;
+    default:
+      break;
   }
 }
 

@@ -168,8 +168,7 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   if (!CfgOpen(&cfg)) ExitToDos("ERROR:  Couldn't find SETUP.CFG.");
   info->setupType = ReadSetupType(&cfg);
 
-  productName =
-      RequiredValue(&cfg, "ProductName", "ERROR:  Invalid ProdName field in SETUP.CFG.");
+  productName = RequiredValue(&cfg, "ProductName", "ERROR:  Invalid ProdName field in SETUP.CFG.");
   exeName = RequiredValue(&cfg, "ExeName", "ERROR:  ExeName field missing in SETUP.CFG");
   installName = static_cast<char*>(NearAlloc(kValueBufferSize));
   if (!CfgGetValue(&cfg, "SETUP", "InstallName", installName)) {

@@ -14,7 +14,8 @@ CriticalErrorRoutine previousRoutine = nullptr;
 // The drive letter is written over the question mark and stays there until
 // the next critical error, as in the DOS program's data.
 const char kSystemError[] = "System error.";
-const char kWriteProtectedText[] = "Drive ?: is write protected.  Please adjust the write protect tab.";
+const char kWriteProtectedText[] =
+    "Drive ?: is write protected.  Please adjust the write protect tab.";
 const char kNotReadyText[] = "Drive ?: not ready.  Please close the drive door.";
 const char kDiskErrorText[] = "Disk error on Drive ?:";
 char writeProtected[] = "Drive ?: is write protected.  Please adjust the write protect tab.";

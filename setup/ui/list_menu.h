@@ -13,13 +13,13 @@
 
 struct ListMenu {
   const char* title;
-  TextRect rect;        // the whole window, frame included
-  int16_t current;      // highlighted position, 1..count
-  int16_t first;        // position on the first entry line
+  TextRect rect;    // the whole window, frame included
+  int16_t current;  // highlighted position, 1..count
+  int16_t first;    // position on the first entry line
   int16_t count;
-  int16_t visible;      // entry lines: the smaller of count and 10
-  ChoiceList* choices;  // caller's; RemoveMenuEntry edits it in place
-  const char* items;    // StringList of entry texts
+  int16_t visible;        // entry lines: the smaller of count and 10
+  ChoiceList* choices;    // caller's; RemoveMenuEntry edits it in place
+  const char* items;      // StringList of entry texts
   const char* helpLines;  // StringList of status-line texts, or null
 };
 

@@ -74,4 +74,3 @@ ListMenu* CloseListMenu(ListMenu* menu) {
   CloseWindow(&menu->rect);
   return menu;
 }
-

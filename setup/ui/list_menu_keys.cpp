@@ -236,4 +236,3 @@ int RunListMenu(ListMenu* menu, int letterSearch) {
   CloseListMenu(menu);
   return result;
 }
-

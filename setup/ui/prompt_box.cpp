@@ -18,9 +18,7 @@ namespace {
 constexpr int kLine1Row = 20;
 constexpr int kLine2Row = 21;
 
-void SetForeground(int colour) {
-  TextAttr = static_cast<uint16_t>((TextAttr & 0xFFF0) | colour);
-}
+void SetForeground(int colour) { TextAttr = static_cast<uint16_t>((TextAttr & 0xFFF0) | colour); }
 
 // Centred on the screen, not in the box: a long line runs over the frame.
 // Only the row itself is kept.

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-extern uint16_t TextAttr;       // attribute in the low byte
-extern uint16_t BackAttr;       // blanking attribute of ClearRect and CloseWindow
-extern uint8_t StartAttr;       // attribute under the cursor at start
-extern uint8_t HighlightAttr;   // current line of a list menu
+extern uint16_t TextAttr;      // attribute in the low byte
+extern uint16_t BackAttr;      // blanking attribute of ClearRect and CloseWindow
+extern uint8_t StartAttr;      // attribute under the cursor at start
+extern uint8_t HighlightAttr;  // current line of a list menu
 extern int16_t CursorRow;
 extern int16_t CursorColumn;
 extern uint8_t VideoPage;

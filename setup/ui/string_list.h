@@ -18,7 +18,7 @@ char* StringListItem(const char* list, int n);
 // StringListItem would walk from the start for each.
 struct StringListCursor {
   const char* list = nullptr;
-  int item = 0;               // the item text is; 0 before the first look-up
+  int item = 0;  // the item text is; 0 before the first look-up
   const char* text = nullptr;
 };
 // Item n as StringListItem gives it, null for a null list, n = 0 or n above

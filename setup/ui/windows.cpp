@@ -8,7 +8,7 @@
 namespace {
 // Top-left, top, top-right, right, bottom-right, bottom, left, bottom-left.
 const uint16_t kFrame[8] = {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xBA, 0xC8};
-}
+}  // namespace
 
 TextRect* InsetRect(TextRect* dst, const TextRect* src, int dx, int dy) {
   dst->top = static_cast<int16_t>(src->top + dy);

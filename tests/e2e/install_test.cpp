@@ -42,7 +42,8 @@ bool MenuShows(PtySession& s, int count) {
 }
 
 std::string Batch(const std::string& destination, const std::string& stem) {
-  return "ECHO OFF\r\nCLS\r\n" + destination.substr(0, 1) + ":\r\ncd " + destination + "\r\nD:\\" + stem;
+  return "ECHO OFF\r\nCLS\r\n" + destination.substr(0, 1) + ":\r\ncd " + destination + "\r\nD:\\" +
+         stem;
 }
 
 class Install : public DemoMediumTest {
@@ -54,7 +55,8 @@ class Install : public DemoMediumTest {
     EXPECT_TRUE(s.WaitUntil([&](PtySession&) { return MenuShows(s, 9); }, kWait)) << s.ScreenText();
     s.SendKeys(kUp);  // from the first entry round to the last
     s.SendKeys(kUp);
-    EXPECT_TRUE(s.WaitForText("Install application using currently entered setup information", kWait))
+    EXPECT_TRUE(
+        s.WaitForText("Install application using currently entered setup information", kWait))
         << s.ScreenText();
     s.SendKeys(kEnter);
     EXPECT_TRUE(s.WaitForText(kAsk, kWait)) << s.ScreenText();
@@ -189,10 +191,9 @@ TEST_F(Install, TheBatchFilesStartTheProgramsInTheDestination) {
   EXPECT_EQ(work_.Read("TIDEPOOL/SETUP.DAT").size(), 32u);
   EXPECT_TRUE(work_.Exists("TIDEPOOL/CONFIG.DAT"));
 
-  const DosEmulatorRun run =
-      RunInDosEmulator(work_.Path(), medium_.Path(),
-                       {"d:", "call C:\\TIDEPOOL\\SETUP.BAT", "d:", "call C:\\TIDEPOOL\\TPTOUR.BAT"},
-                       120000);
+  const DosEmulatorRun run = RunInDosEmulator(
+      work_.Path(), medium_.Path(),
+      {"d:", "call C:\\TIDEPOOL\\SETUP.BAT", "d:", "call C:\\TIDEPOOL\\TPTOUR.BAT"}, 120000);
   ASSERT_TRUE(run.started) << "dosbox could not be started; scripts/install-deps installs it\n"
                            << run.output;
   ASSERT_TRUE(run.finished) << "dosbox did not finish in time\n" << run.output;

@@ -65,9 +65,7 @@ std::string MenuRow(PtySession& session, int position) {
   return Cells(session, kMenuTop + position, kTextColumn, kLineWidth);
 }
 
-std::string StatusText(PtySession& session) {
-  return TrimRight(Cells(session, kStatusRow, 1, 79));
-}
+std::string StatusText(PtySession& session) { return TrimRight(Cells(session, kStatusRow, 1, 79)); }
 
 int FindPrinter(const char* name) {
   for (size_t i = 0; i < std::size(demo::kPrinters); ++i) {
@@ -90,7 +88,8 @@ bool MenuShown(PtySession& session) {
 
 // Main-menu line position shows want.
 bool WaitForMenuRow(PtySession& session, int position, const std::string& want) {
-  return session.WaitUntil([&](PtySession& s) { return MenuShown(s) && MenuRow(s, position) == want; });
+  return session.WaitUntil(
+      [&](PtySession& s) { return MenuShown(s) && MenuRow(s, position) == want; });
 }
 
 class MainMenu : public DemoMediumTest {
@@ -102,7 +101,8 @@ class MainMenu : public DemoMediumTest {
   }
 
   void LeaveWithYes(PtySession& session) {
-    ASSERT_TRUE(session.WaitForText("Do you want to exit to DOS? (Y or N)")) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("Do you want to exit to DOS? (Y or N)"))
+        << session.ScreenText();
     session.SendKeys("y");
     std::optional<PtyExit> end = session.WaitExit(10000);
     ASSERT_TRUE(end.has_value()) << session.ScreenText();
@@ -154,10 +154,16 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   ASSERT_TRUE(s.WaitForText("Choose video graphics card currently installed"));
 
   // Graphics mode: the third entry of GrafItemList.
-  const char* video[] = {"", "CGA 320x200 4 Color", "Hercules Graphic Adapter 320x200 2 Color",
-                         "Tandy Graphic Adapter 320x200 16 Color", "EGA 320x200 16 Color",
-                         "EGA 640x350 16 Color", "VGA 320x200 16 Color", "VGA (MCGA) 320x200",
-                         "VGA 640x480 16 Color", "VGA 640x480 256 Color"};
+  const char* video[] = {"",
+                         "CGA 320x200 4 Color",
+                         "Hercules Graphic Adapter 320x200 2 Color",
+                         "Tandy Graphic Adapter 320x200 16 Color",
+                         "EGA 320x200 16 Color",
+                         "EGA 640x350 16 Color",
+                         "VGA 320x200 16 Color",
+                         "VGA (MCGA) 320x200",
+                         "VGA 640x480 16 Color",
+                         "VGA 640x480 256 Color"};
   const int mode = demo::kGrafItems[2];
   s.SendKeys(kEnter);
   ASSERT_TRUE(s.WaitForText(" Select Video Mode ")) << s.ScreenText();
@@ -198,8 +204,9 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
 
   // The saved files. SETUP.DAT: the sixteen words of the selections.
   const int video_code[] = {-1, 1, 2, 3, 4, 4, 5, 5, 6, 8};
-  const int words[16] = {mode, demo::kInputItems[0], demo::kMemItems[0], 0, 0, printer, second,
-                         0, 0, 0, 0, 0, 0, 4, 1, 0};
+  const int words[16] = {
+      mode, demo::kInputItems[0], demo::kMemItems[0], 0, 0, printer, second, 0, 0, 0, 0, 0, 0, 4, 1,
+      0};
   std::string setupDat;
   for (int word : words) PutWord(setupDat, word);
   EXPECT_EQ(work_.Read("SETUP.DAT"), setupDat);

@@ -40,11 +40,10 @@ int MillisLeft(Clock::time_point deadline) {
 }
 
 // The VGA text palette, by PC colour number.
-constexpr int kPcRgb[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+constexpr int kPcRgb[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                               {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                               {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                               {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 int NearestPcColour(int r, int g, int b) {
   int best = 0;
@@ -65,7 +64,8 @@ int NearestPcColour(int r, int g, int b) {
 int AnsiToPc(int index) { return (index & 0xA) | (index & 1) << 2 | (index & 4) >> 2; }
 
 int PcColour(VTermScreen* screen, VTermColor colour) {
-  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) return AnsiToPc(colour.indexed.idx);
+  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16)
+    return AnsiToPc(colour.indexed.idx);
   vterm_screen_convert_color_to_rgb(screen, &colour);
   return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }

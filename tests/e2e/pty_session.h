@@ -19,9 +19,9 @@ struct VTerm;
 struct VTermScreen;
 
 struct PtyOptions {
-  std::string program;                 // path of the binary to start
-  std::vector<std::string> args;       // arguments after argv[0]
-  std::string cwd;                     // host working directory ("" = inherit)
+  std::string program;            // path of the binary to start
+  std::vector<std::string> args;  // arguments after argv[0]
+  std::string cwd;                // host working directory ("" = inherit)
   int rows = 25;
   int cols = 80;
   // Added to (or replacing entries of) the child's environment, which is

@@ -19,10 +19,10 @@ using testsupport::TrimRight;
 TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   TempDir medium("e2e-medium-");
   TempDir work("e2e-work-");
-  PtySession session({SETUP_BIN,
-                      {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive",
-                       "C=" + work.Path()},
-                      work.Path()});
+  PtySession session(
+      {SETUP_BIN,
+       {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive", "C=" + work.Path()},
+       work.Path()});
   ASSERT_TRUE(session.Started());
 
   EXPECT_TRUE(session.WaitForText("Setup Version", 5000)) << session.ScreenText();

@@ -129,8 +129,8 @@ class ConfigurationTest : public ::testing::Test {
 TEST(CodeTables, VideoCodesCoverEveryValue) {
   const struct {
     int16_t mode, code;
-  } cases[] = {{-2, -2}, {0, -1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 4},  {6, 5},
-               {7, 5},   {8, 6}, {9, 8}, {10, -1}, {-1, -1}, {-3, -1}, {32767, -1}, {-32768, -1}};
+  } cases[] = {{-2, -2}, {0, -1}, {1, 1}, {2, 2},   {3, 3},   {4, 4},   {5, 4},      {6, 5},
+               {7, 5},   {8, 6},  {9, 8}, {10, -1}, {-1, -1}, {-3, -1}, {32767, -1}, {-32768, -1}};
   for (const auto& c : cases) EXPECT_EQ(VideoCodeOf(c.mode), c.code) << "mode " << c.mode;
 }
 
@@ -153,7 +153,8 @@ TEST_F(ConfigurationTest, HeadTranslatesThreeWordsAndSetupDatIsTheImage) {
   EXPECT_EQ(Bytes(config.begin(), config.begin() + 30), head);
 
   Bytes image;
-  for (int w : {5, 2, 2, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4, 0x1234}) AppendWord(image, w);
+  for (int w : {5, 2, 2, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4, 0x1234})
+    AppendWord(image, w);
   EXPECT_EQ(Setup(), image);
   EXPECT_FALSE(Exists("CONFIG.$$$"));
   EXPECT_FALSE(Exists("SETUP.$$$"));
@@ -169,7 +170,11 @@ TEST_F(ConfigurationTest, PrinterBlocks) {
       {"neither chosen", true, -2, -2, {4, 0, 0, 0, 0, 0}},
       {"printers off", false, -2, -2, {0, 0}},
       {"printers off ignores choices", false, 1, 2, {0, 0}},
-      {"both chosen", true, 2, 1, {4, 'B', 'e', 't', 'a', 0, 0, 0, 'A', 'l', 'p', 'h', 'a', 0, 0, 0, 0}},
+      {"both chosen",
+       true,
+       2,
+       1,
+       {4, 'B', 'e', 't', 'a', 0, 0, 0, 'A', 'l', 'p', 'h', 'a', 0, 0, 0, 0}},
       {"primary only", true, 1, -2, {4, 'A', 'l', 'p', 'h', 'a', 0, 0, 0, 0, 0, 0}},
       {"secondary only", true, -2, 2, {4, 0, 0, 'B', 'e', 't', 'a', 0, 0, 0, 0}},
       {"zero and beyond the list are not merged", true, 0, 3, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -237,7 +242,8 @@ TEST_F(ConfigurationTest, FloppyDriveSavesOnlyForFloppyBasedProducts) {
     int drive;
     int16_t setupType;
     bool written;
-  } cases[] = {{0, 1, false}, {1, 2, false}, {0, 3, true}, {1, 3, true}, {2, 1, true}, {3, 2, true}};
+  } cases[] = {{0, 1, false}, {1, 2, false}, {0, 3, true},
+               {1, 3, true},  {2, 1, true},  {3, 2, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "drive " << c.drive << " type " << c.setupType);
     std::filesystem::remove(floppy.Path("CONFIG.DAT"));

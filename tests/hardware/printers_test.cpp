@@ -146,16 +146,20 @@ TEST_F(PrintersTest, UnusableListsAreRefusedWithANotice) {
       {"fewer names than the count", true, PrinterList(3, {"Alpha", "Beta"}, {}), kInvalid},
       {"last name without its NUL", true, {1, 0, 'A', 'B'}, kInvalid},
       {"companion table one word short", true, PrinterList(2, {"Alpha", "Beta"}, {0, 1}), kInvalid},
-      {"companion table half a word short", true, [] {
+      {"companion table half a word short", true,
+       [] {
          Bytes b = PrinterList(1, {"Alpha"}, {0, 1});
          b.pop_back();
          return b;
-       }(), kInvalid},
+       }(),
+       kInvalid},
       {"no printers and no companion table", true, PrinterList(0, {}, {}), kInvalid},
-      {"too large for one block", true, [] {
+      {"too large for one block", true,
+       [] {
          Bytes b = PrinterList(1, {std::string(70000, 'x')}, {0, 0});
          return b;
-       }(), kInvalid},
+       }(),
+       kInvalid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +231,11 @@ TEST_F(PrintersTest, PrimaryPrinterSetsTheCompanionAndAsksThePort) {
   } cases[] = {
       {"first entry, first port", {Key::Enter, Key::Enter}, 1, 2, 1},
       {"companion -2", {Key::Down, Key::Enter, Key::Enter}, 2, -2, 1},
-      {"companion 0, port COM1", {'c', Key::Enter, Key::Down, Key::Down, Key::Down, Key::Enter}, 3, 0, 4},
+      {"companion 0, port COM1",
+       {'c', Key::Enter, Key::Down, Key::Down, Key::Down, Key::Enter},
+       3,
+       0,
+       4},
       {"letter search steps on", {'c', 'C', Key::Enter, Key::Enter}, 4, 4, 1},
       {"letter with no printer lands after it", {'d', Key::Enter, Key::Enter}, 5, 1, 1},
   };

@@ -90,11 +90,11 @@ TEST_F(PickerTest, StoresTheNumberOnEnterAndKeepsTheValueOnEsc) {
     std::vector<uint16_t> keys;
     int16_t want;
   } cases[] = {
-      {-2, {Key::Down, Key::Enter}, 9},   // the number, not the position
+      {-2, {Key::Down, Key::Enter}, 9},  // the number, not the position
       {-2, {Key::Esc}, -2},
-      {9, {Key::Enter}, 9},               // opens on the current value
-      {3, {Key::Esc}, 3},                 // no longer offered: stays until confirmed
-      {3, {Key::Enter}, 8},               // ... and the menu opened on its first entry
+      {9, {Key::Enter}, 9},  // opens on the current value
+      {3, {Key::Esc}, 3},    // no longer offered: stays until confirmed
+      {3, {Key::Enter}, 8},  // ... and the menu opened on its first entry
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " -> " << c.want);

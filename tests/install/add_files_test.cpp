@@ -72,15 +72,18 @@ TEST_F(AddFilesTest, AnEntryThatLeavesTheDirectoriesIsRefused) {
   medium.Write("SECRET.TXT", "outside the product");
   work.Dir("GAME");
   work.Write("KEEP.TXT", "keep");
-  const char* refused[] = {"..\\SECRET.TXT", "D:SECRET.TXT", "\\SECRET.TXT", "/SECRET.TXT",
-                           "SUB\\..\\..\\SECRET.TXT", "../SECRET.TXT", "..\\KEEP.TXT"};
+  const char* refused[] = {
+      "..\\SECRET.TXT",          "D:SECRET.TXT",  "\\SECRET.TXT", "/SECRET.TXT",
+      "SUB\\..\\..\\SECRET.TXT", "../SECRET.TXT", "..\\KEEP.TXT"};
   std::string list;
   for (const char* entry : refused) list += std::string(entry) + ",";
   SetAddFiles((list + "OK.TXT").c_str());
   const std::string report = Copy("D:\\PRODUCT\\", "C:\\GAME");
   for (const char* entry : refused) {
-    EXPECT_NE(report.find(std::string("AddFiles entry \"") + entry + "\" refused"), std::string::npos)
-        << entry << "\n" << report;
+    EXPECT_NE(report.find(std::string("AddFiles entry \"") + entry + "\" refused"),
+              std::string::npos)
+        << entry << "\n"
+        << report;
   }
   EXPECT_EQ(work.Read("GAME/OK.TXT"), "ok");
   EXPECT_EQ(work.Read("KEEP.TXT"), "keep");

@@ -34,15 +34,18 @@ std::string Describe(const Screen& s) {
   return WindowText(s, 10, 13, 8);
 }
 
-const char* const kRoot = "Installing to the root directory is not recommended. / Do you want to continue? (Y or N)";
+const char* const kRoot =
+    "Installing to the root directory is not recommended. / Do you want to continue? (Y or N)";
 const char* const kErrorInPath = "Error in path / Press ENTER to continue...";
 const char* const kInvalidDrive = "Invalid drive letter / Press ENTER to continue...";
 std::string MakeDir(const char* name) {
-  return std::string("\"") + name + "\" directory doesn't exist / Do you want to make the directory? (Y or N)";
+  return std::string("\"") + name +
+         "\" directory doesn't exist / Do you want to make the directory? (Y or N)";
 }
 std::string NoSpace(const char* bytes) {
-  return std::string("You do not have enough free disk space on the destination drive to install "
-                     "\"Demo Quest\".  You will need at least ") +
+  return std::string(
+             "You do not have enough free disk space on the destination drive to install "
+             "\"Demo Quest\".  You will need at least ") +
          bytes +
          " bytes free.  Press RETURN to return to DOS so you can free up more hard disk space to "
          "install the product.";
@@ -75,9 +78,9 @@ TEST_F(CheckDestinationTest, TypedDestinations) {
     const char* keys;                // answers, in order
     std::vector<std::string> asked;  // what each key was read on
     int result;
-    int16_t goOn;       // InstallContinue afterwards
-    int16_t spaceOk;    // DiskSpaceOk afterwards
-    const char* path;   // DestinationPath afterwards
+    int16_t goOn;         // InstallContinue afterwards
+    int16_t spaceOk;      // DiskSpaceOk afterwards
+    const char* path;     // DestinationPath afterwards
     const char* current;  // current drive and directory when accepted
   } cases[] = {
       {"C:", 10, "Y", {kRoot}, 1, 1, 1, "C:\\", "C:\\"},
@@ -91,7 +94,15 @@ TEST_F(CheckDestinationTest, TypedDestinations) {
       {"C:\\GAMES\\\\X", 10, "\r", {kErrorInPath}, 0, 1, 1, "C:\\GAMES\\\\X", nullptr},
       {"CX\\GAMES", 10, "\r", {kErrorInPath}, 0, 1, 1, "CX\\GAMES", nullptr},
       {"C", 10, "\r", {kErrorInPath}, 0, 1, 1, "C", nullptr},
-      {"C:\\NOTADIR", 10, "Y\r", {MakeDir("NOTADIR"), kErrorInPath}, 0, 1, 1, "C:\\NOTADIR", nullptr},
+      {"C:\\NOTADIR",
+       10,
+       "Y\r",
+       {MakeDir("NOTADIR"), kErrorInPath},
+       0,
+       1,
+       1,
+       "C:\\NOTADIR",
+       nullptr},
       // A missing drive has 65535 bytes free: below 64 KB needed the drive
       // letter is the error, from 64 KB on the space.
       {"Q:\\GAMES", 63, "\r", {kInvalidDrive}, 0, 1, 1, "Q:\\GAMES", nullptr},
@@ -100,13 +111,21 @@ TEST_F(CheckDestinationTest, TypedDestinations) {
       {"", 63, "\r", {kErrorInPath}, 0, 1, 1, "", nullptr},
       {"", 64, "\r", {NoSpace("65536")}, 0, 0, 0, "", nullptr},
       // Not enough space: only Enter leaves the message.
-      {"C:\\GAMES", 20000, "\x1b \r", {NoSpace("20480000"), NoSpace("20480000"), NoSpace("20480000")},
-       0, 0, 0, "C:\\GAMES", nullptr},
+      {"C:\\GAMES",
+       20000,
+       "\x1b \r",
+       {NoSpace("20480000"), NoSpace("20480000"), NoSpace("20480000")},
+       0,
+       0,
+       0,
+       "C:\\GAMES",
+       nullptr},
       // A syntax error is shown only after the space test.
       {"CX", 20000, "\r", {NoSpace("20480000")}, 0, 0, 0, "CX", nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("typed \"") + c.typed + "\", DiskSpace " + std::to_string(c.diskSpace));
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\", DiskSpace " +
+                 std::to_string(c.diskSpace));
     SetUp();
     installKeys.diskSpace = c.diskSpace;
     std::strcpy(DestinationPath, c.typed);

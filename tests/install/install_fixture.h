@@ -57,7 +57,9 @@ inline std::string WindowText(const Screen& s, int top, int bottom, int left) {
 }
 
 // A text row of the prompt box (rows 20 and 21), inside its frame.
-inline std::string BoxRow(const Screen& s, int row) { return Trimmed(RowText(s, row).substr(8, 65)); }
+inline std::string BoxRow(const Screen& s, int row) {
+  return Trimmed(RowText(s, row).substr(8, 65));
+}
 
 class InstallTest : public testsupport::ScreenFixture {
  protected:

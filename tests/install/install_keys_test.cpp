@@ -59,7 +59,8 @@ TEST_F(InstallKeysTest, TheLastMissingRequiredKeyIsReportedForTheDefaultSetupTyp
     productInfo.setupType = c.setupType;
     std::vector<std::string> lines;
     for (int i = 0; i < 4; ++i) {
-      if (std::find(c.missing.begin(), c.missing.end(), i) == c.missing.end()) lines.push_back(all[i]);
+      if (std::find(c.missing.begin(), c.missing.end(), i) == c.missing.end())
+        lines.push_back(all[i]);
     }
     std::string text = "[SETUP]\r\n";
     for (const auto& line : lines) text += line + "\r\n";
@@ -93,9 +94,10 @@ TEST_F(InstallKeysTest, ASetupCfgThatCannotBeOpenedEndsTheFlow) {
 
 TEST_F(InstallKeysTest, ListsAndTheDiskSpaceNumber) {
   productInfo.setupType = 2;
-  Prepare({"AddFiles=README.TXT,DATA\\INTRO.DAT", "AddBatchs=DEMO", "Hooks=A,B,C",
-           "VolumeNames=V1", "DiskSpace=  250K"});
-  EXPECT_EQ(Items(installKeys.addFiles), (std::vector<std::string>{"README.TXT", "DATA\\INTRO.DAT"}));
+  Prepare({"AddFiles=README.TXT,DATA\\INTRO.DAT", "AddBatchs=DEMO", "Hooks=A,B,C", "VolumeNames=V1",
+           "DiskSpace=  250K"});
+  EXPECT_EQ(Items(installKeys.addFiles),
+            (std::vector<std::string>{"README.TXT", "DATA\\INTRO.DAT"}));
   EXPECT_EQ(Items(installKeys.addBatchs), std::vector<std::string>{"DEMO"});
   EXPECT_EQ(Items(installKeys.hooks), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(Items(installKeys.volumeNames), std::vector<std::string>{"V1"});
@@ -113,8 +115,9 @@ TEST_F(InstallKeysTest, ListsAndTheDiskSpaceNumber) {
   struct Case {
     const char* text;
     int32_t value;
-  } numbers[] = {{"4000000", 4000000},  {"\t-12", -12},         {"99999999999", INT32_MAX},
-                 {"-99999999999", INT32_MIN}, {"2147483647", INT32_MAX}, {"x12", 0}};
+  } numbers[] = {{"4000000", 4000000},       {"\t-12", -12},
+                 {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+                 {"2147483647", INT32_MAX},  {"x12", 0}};
   for (const auto& n : numbers) {
     Prepare({std::string("DiskSpace=") + n.text});
     EXPECT_EQ(installKeys.diskSpace, n.value) << n.text;

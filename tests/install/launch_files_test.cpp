@@ -47,7 +47,8 @@ TEST_F(LaunchFilesTest, BatchFileBytes) {
   } cases[] = {
       {"C:\\PRODUCT", "D:\\", "SETUP", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\PRODUCT\r\nD:\\SETUP"},
       {"c:\\product", "D:\\", "SETUP", "ECHO OFF\r\nCLS\r\nc:\r\ncd c:\\product\r\nD:\\SETUP"},
-      {"C:\\A\\B", "D:\\GAMES\\", "TOUR", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\A\\B\r\nD:\\GAMES\\TOUR"},
+      {"C:\\A\\B", "D:\\GAMES\\", "TOUR",
+       "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\A\\B\r\nD:\\GAMES\\TOUR"},
       {"C:\\A\\B", "D:\\GAMES", "TOUR", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\A\\B\r\nD:\\GAMES\\TOUR"},
       {"C:\\", "E:\\", "SETUP", "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\\r\nE:\\SETUP"},
   };
@@ -125,12 +126,14 @@ TEST_F(LaunchFilesTest, AStemThatIsNotAPlainDosNameIsRefused) {
   EXPECT_FALSE(work.Exists("TOOLONGN.BAT"));
   EXPECT_FALSE(HostFileExists(work.Path() + "/../UP.BAT"));
   for (const char* stem : {"..\\UP", "SUB\\IN", "A:FAR", "TOOLONGNAME", "TWO.DOT"}) {
-    EXPECT_NE(report.find(std::string("AddBatchs entry \"") + stem + "\" refused"), std::string::npos)
+    EXPECT_NE(report.find(std::string("AddBatchs entry \"") + stem + "\" refused"),
+              std::string::npos)
         << report;
   }
   EXPECT_NE(report.find("AddBatchs entry \"\" refused"), std::string::npos) << report;
 
-  for (const char* good : {"A", "TIDEPOOL", "TP-TOUR", "X_1", "ab"}) EXPECT_TRUE(IsPlainDosStem(good)) << good;
+  for (const char* good : {"A", "TIDEPOOL", "TP-TOUR", "X_1", "ab"})
+    EXPECT_TRUE(IsPlainDosStem(good)) << good;
 }
 
 // A full disk: a file-size limit makes the host write come up short, as DOS

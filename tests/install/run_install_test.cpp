@@ -74,8 +74,12 @@ TEST_F(RunInstallTest, TheFieldsFirstKeyAndItsLimits) {
       {"Delete clears it", {Key::Delete, Key::Enter}, ""},
       {"a letter replaces it", {'d', ':', '\\', 'x', Key::Enter}, "d:\\x"},
       {"ignored keys leave the default", {'.', ' ', '_', '-', Key::Left, Key::Enter}, "C:\\DEMO"},
-      {"never accepted while typing", {'A', '.', '_', '-', ' ', 'B', Key::Delete, Key::Enter}, "AB"},
-      {"Backspace while typing", {'A', 'B', Key::Backspace, Key::Backspace, Key::Backspace, 'C', Key::Enter}, "C"},
+      {"never accepted while typing",
+       {'A', '.', '_', '-', ' ', 'B', Key::Delete, Key::Enter},
+       "AB"},
+      {"Backspace while typing",
+       {'A', 'B', Key::Backspace, Key::Backspace, Key::Backspace, 'C', Key::Enter},
+       "C"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +136,8 @@ TEST_F(RunInstallTest, ACompletedFlowLeavesTheDestinationCurrent) {
   EXPECT_EQ(WindowText(ask, 10, 12, 6),
             "Orbilex requires the use of a hard disk to store temporary files and user "
             "configuration files.");
-  EXPECT_EQ(Trimmed(RowText(ask, 13).substr(6, 66)), "Please enter the Destination Drive and Path below:");
+  EXPECT_EQ(Trimmed(RowText(ask, 13).substr(6, 66)),
+            "Please enter the Destination Drive and Path below:");
   EXPECT_EQ(Field(ask), "C:\\DEMO");
   EXPECT_EQ(BoxRow(keys.seen[1], 20), "\"DEMO\" directory doesn't exist");
   EXPECT_EQ(WindowText(keys.seen[2], 10, 14, 10),
@@ -176,7 +181,7 @@ TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {
 }
 
 TEST_F(RunInstallTest, AFailedBatchFileStillCopiesTheAddedFiles) {
-  work.Dir("DEMO/DEMO.BAT");  // cannot be created as a file
+  work.Dir("DEMO/DEMO.BAT");           // cannot be created as a file
   keys.Add({Key::Enter, Key::Enter});  // the default, then the batch-file error
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunInstall(), 0);
@@ -198,8 +203,9 @@ TEST_F(RunInstallTest, TheSpaceWarningEndsTheProgramInTheStartDirectory) {
   EXPECT_THROW(RunInstall(), ProgramExited);
   EXPECT_EQ(exitDirectory, "C:\\START");
   ASSERT_EQ(keys.seen.size(), 2u);
-  EXPECT_NE(WindowText(keys.seen[1], 10, 13, 8).find("You will need at least 4096000000 bytes free."),
-            std::string::npos);
+  EXPECT_NE(
+      WindowText(keys.seen[1], 10, 13, 8).find("You will need at least 4096000000 bytes free."),
+      std::string::npos);
 }
 
 TEST_F(RunInstallTest, TheProgramsDirectoryFromArgumentZero) {
@@ -213,8 +219,8 @@ TEST_F(RunInstallTest, TheProgramsDirectoryFromArgumentZero) {
       {"D:\\PRODUCT\\SETUP.EXE", "D:\\PRODUCT\\"},
       {"D:\\PRODUCT\\INSTALL.EXE", "D:\\PRODUCT\\"},  // another name: its directory
       {"D:\\MYSETUP.EXE", "D:\\"},
-      {"SETUP.EXE", "C:\\WORK\\"},    // no path: the current directory
-      {"D:SETUP.EXE", "D:\\SUB\\"},   // the current directory of D:
+      {"SETUP.EXE", "C:\\WORK\\"},   // no path: the current directory
+      {"D:SETUP.EXE", "D:\\SUB\\"},  // the current directory of D:
   };
   ASSERT_EQ(ChangeDir("D:\\SUB"), 0);
   ASSERT_EQ(ChangeDir("C:\\WORK"), 0);

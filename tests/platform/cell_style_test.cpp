@@ -35,8 +35,8 @@ TEST(CellStyle, AttributesBecomeTerminalColours) {
   };
   for (const auto& c : cases) {
     const CellStyle s = StyleForAttr(c.attr, c.depth);
-    const auto where = ::testing::Message() << std::hex << int(c.attr) << " depth "
-                                            << static_cast<int>(c.depth);
+    const auto where = ::testing::Message()
+                       << std::hex << int(c.attr) << " depth " << static_cast<int>(c.depth);
     EXPECT_EQ(s.fg, c.style.fg) << where;
     EXPECT_EQ(s.bg, c.style.bg) << where;
     EXPECT_EQ(s.bold, c.style.bold) << where;

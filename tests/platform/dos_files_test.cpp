@@ -64,7 +64,8 @@ class DosFilesTest : public ::testing::Test {
     const int result = DosCreate(path, &h);
     if (result != kDosOk) return result;
     uint16_t written = 0;
-    EXPECT_EQ(DosWrite(h, contents.data(), static_cast<uint16_t>(contents.size()), &written), kDosOk);
+    EXPECT_EQ(DosWrite(h, contents.data(), static_cast<uint16_t>(contents.size()), &written),
+              kDosOk);
     EXPECT_EQ(written, contents.size());
     return DosClose(h);
   }
@@ -92,8 +93,8 @@ TEST_F(DosFilesTest, CaseTwinsAndNamesDosCannotExpress) {
   tree.Write("c/Notes.txt", "mixed");
   tree.Write("c/LongFileName.txt", "long");
   tree.Write("c/.profile", "dot");
-  EXPECT_EQ(ReadAll("README.TXT"), "upper");  // the upper-case spelling wins
-  EXPECT_EQ(ReadAll("notes.txt"), "mixed");   // else the first in byte order
+  EXPECT_EQ(ReadAll("README.TXT"), "upper");         // the upper-case spelling wins
+  EXPECT_EQ(ReadAll("notes.txt"), "mixed");          // else the first in byte order
   EXPECT_EQ(ReadAll("LongFileName.txt"), "<none>");  // would be LONGFILE.TXT
   uint16_t h = 0;
   EXPECT_EQ(DosOpen("LONGFILE.TXT", kDosRead, &h), kDosFileNotFound);

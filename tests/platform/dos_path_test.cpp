@@ -30,11 +30,10 @@ TEST(DosMakeName, CanonicalisesAgainstTheDriveTable) {
   SetDriveCurrentDir(3, "DRIVERS");
   SetCurrentDrive(2);
   const std::string deep(70, 'X');
-  const std::string tooLong = "\\" + std::string(8, 'A') + "\\" + std::string(8, 'B') + "\\" +
-                              std::string(8, 'C') + "\\" + std::string(8, 'D') + "\\" +
-                              std::string(8, 'E') + "\\" + std::string(8, 'F') + "\\" +
-                              std::string(8, 'G') + "\\" + std::string(8, 'H') + "\\" +
-                              std::string(8, 'I');
+  const std::string tooLong =
+      "\\" + std::string(8, 'A') + "\\" + std::string(8, 'B') + "\\" + std::string(8, 'C') + "\\" +
+      std::string(8, 'D') + "\\" + std::string(8, 'E') + "\\" + std::string(8, 'F') + "\\" +
+      std::string(8, 'G') + "\\" + std::string(8, 'H') + "\\" + std::string(8, 'I');
   const NameCase cases[] = {
       {"file.txt", 0, "C:\\GAMES\\SUB\\FILE.TXT"},
       {"\\autoexec.bat", 0, "C:\\AUTOEXEC.BAT"},
@@ -76,10 +75,18 @@ TEST(DosMakeName, CanonicalisesAgainstTheDriveTable) {
 
 TEST(DosNameFromHost, OnlyNamesDosCanCarryAreVisible) {
   const std::pair<const char*, const char*> cases[] = {
-      {"setup.cfg", "SETUP.CFG"}, {"README", "README"},   {"Digi.Drv", "DIGI.DRV"},
-      {"LongFileName.txt", ""},   {"index.html", ""},     {".bashrc", ""},
-      {"a.b.c", ""},              {"foo.", ""},           {"my file", ""},
-      {"caf\xc3\xa9", ""},        {"x+y", ""},            {"12345678.123", "12345678.123"},
+      {"setup.cfg", "SETUP.CFG"},
+      {"README", "README"},
+      {"Digi.Drv", "DIGI.DRV"},
+      {"LongFileName.txt", ""},
+      {"index.html", ""},
+      {".bashrc", ""},
+      {"a.b.c", ""},
+      {"foo.", ""},
+      {"my file", ""},
+      {"caf\xc3\xa9", ""},
+      {"x+y", ""},
+      {"12345678.123", "12345678.123"},
   };
   for (const auto& [host, dos] : cases) {
     std::string name;
@@ -94,13 +101,17 @@ TEST(DosNameMatches, ComparesInTheBlankPaddedForm) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.*", "FOO", true},           {"*.*", "FOO.TXT", true},
-      {"*", "FOO", true},             {"*", "FOO.TXT", false},
-      {"*.DRV", "DIGI.DRV", true},    {"A*.DRV", "DIGI.DRV", false},
+      {"*.*", "FOO", true},
+      {"*.*", "FOO.TXT", true},
+      {"*", "FOO", true},
+      {"*", "FOO.TXT", false},
+      {"*.DRV", "DIGI.DRV", true},
+      {"A*.DRV", "DIGI.DRV", false},
       {"PRESET?.DEF", "PRESET1.DEF", true},
       {"PRESET?.DEF", "PRESET.DEF", true},  // ? also matches the padding
       {"PRESET?.DEF", "PRESET12.DEF", false},
-      {"SETUP.EXE", "SETUP.EXE", true}, {"SETUP.EXE", "SETUP.EX", false},
+      {"SETUP.EXE", "SETUP.EXE", true},
+      {"SETUP.EXE", "SETUP.EX", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;

@@ -80,7 +80,8 @@ TEST_F(HostOptionsTest, RejectsMalformedOptions) {
       {"--bogus"},
   };
   for (const auto& words : cases) {
-    EXPECT_EQ(Run(words), HostOptionsResult::Error) << words[0] << " " << (words.size() > 1 ? words[1] : "");
+    EXPECT_EQ(Run(words), HostOptionsResult::Error)
+        << words[0] << " " << (words.size() > 1 ? words[1] : "");
     EXPECT_FALSE(error.empty());
   }
   EXPECT_EQ(Run({"Install", "--help"}), HostOptionsResult::Help);

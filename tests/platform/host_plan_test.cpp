@@ -105,9 +105,11 @@ TEST(HostPlan, TheFirstFaultOrRequestDecides) {
       {{"--medium", "/nowhere", "--help"}, kError, "--medium: \"/nowhere\" is not a directory"},
       {{"--answers"}, kError, "--answers wants a value"},
       {{"--record", "-"}, kError, "--record wants a file name, not \"-\""},
-      {{"--record", "a", "--answers", "b"}, kError,
+      {{"--record", "a", "--answers", "b"},
+       kError,
        "--record and --answers are given together or twice"},
-      {{"--answers", "a", "--answers", "b"}, kError,
+      {{"--answers", "a", "--answers", "b"},
+       kError,
        "--record and --answers are given together or twice"},
   };
   for (const auto& c : cases) {

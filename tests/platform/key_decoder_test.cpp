@@ -20,9 +20,9 @@ namespace {
 // What xterm's description says of its keys (application cursor mode).
 const char* XtermLike(const char* name) {
   static const std::map<std::string, std::string> caps = {
-      {"kcuu1", "\x1bOA"}, {"kcud1", "\x1bOB"}, {"kcub1", "\x1bOD"}, {"kcuf1", "\x1bOC"},
-      {"khome", "\x1bOH"}, {"kend", "\x1bOF"},  {"kpp", "\x1b[5~"},  {"knp", "\x1b[6~"},
-      {"kdch1", "\x1b[3~"}, {"kbs", "\x7f"},    {"kent", "\x1bOM"},  {"kf1", "\x1bOP"},
+      {"kcuu1", "\x1bOA"},  {"kcud1", "\x1bOB"}, {"kcub1", "\x1bOD"}, {"kcuf1", "\x1bOC"},
+      {"khome", "\x1bOH"},  {"kend", "\x1bOF"},  {"kpp", "\x1b[5~"},  {"knp", "\x1b[6~"},
+      {"kdch1", "\x1b[3~"}, {"kbs", "\x7f"},     {"kent", "\x1bOM"},  {"kf1", "\x1bOP"},
       {"kf10", "\x1b[21~"},
   };
   const auto it = caps.find(name);
@@ -64,10 +64,15 @@ TEST(KeyDecoder, BytesBecomePcKeyCodes) {
       {"ctrl-v", "\x16", {Key::CtrlV}},
       {"ctrl-c is a key", "\x03", {3}},
       {"tab", "\t", {Key::Tab}},
-      {"arrows, application mode", "\x1bOA\x1bOB\x1bOD\x1bOC",
+      {"arrows, application mode",
+       "\x1bOA\x1bOB\x1bOD\x1bOC",
        {Key::Up, Key::Down, Key::Left, Key::Right}},
-      {"arrows, normal mode", "\x1b[A\x1b[B\x1b[D\x1b[C", {Key::Up, Key::Down, Key::Left, Key::Right}},
-      {"home and end, xterm", "\x1bOH\x1bOF\x1b[H\x1b[F", {Key::Home, Key::End, Key::Home, Key::End}},
+      {"arrows, normal mode",
+       "\x1b[A\x1b[B\x1b[D\x1b[C",
+       {Key::Up, Key::Down, Key::Left, Key::Right}},
+      {"home and end, xterm",
+       "\x1bOH\x1bOF\x1b[H\x1b[F",
+       {Key::Home, Key::End, Key::Home, Key::End}},
       {"home and end, vt220", "\x1b[1~\x1b[4~", {Key::Home, Key::End}},
       {"page keys", "\x1b[5~\x1b[6~", {Key::PgUp, Key::PgDn}},
       {"delete and insert", "\x1b[3~\x1b[2~", {Key::Delete, Key::Insert}},
@@ -89,8 +94,14 @@ TEST(KeyDecoder, BytesBecomePcKeyCodes) {
       {"keys back to back", "\x1bOAx\x1b[6~\r", {Key::Up, 'x', Key::PgDn, Key::Enter}},
       {"UTF-8 letters become CP437", "\xc3\xa9\xc3\xbc\xc3\x87", {0x82, 0x81, 0x80}},
       {"UTF-8 box character", "\xe2\x95\x94", {0xC9}},
-      {"no CP437 character: dropped", "\xe2\x82\xac" "a", {'a'}},
-      {"stray continuation byte dropped", "\x80" "a", {'a'}},
+      {"no CP437 character: dropped",
+       "\xe2\x82\xac"
+       "a",
+       {'a'}},
+      {"stray continuation byte dropped",
+       "\x80"
+       "a",
+       {'a'}},
       {"NUL is no key", std::string("\0a", 2), {'a'}},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
@@ -193,11 +204,11 @@ TEST(KeyDecoder, InstalledTerminfoKeysDecode) {
   const struct {
     const char* cap;
     uint16_t code;
-  } keys[] = {{"kcuu1", Key::Up}, {"kcud1", Key::Down}, {"kcub1", Key::Left},
-              {"kcuf1", Key::Right}, {"khome", Key::Home}, {"kend", Key::End},
-              {"kpp", Key::PgUp},   {"knp", Key::PgDn},   {"kdch1", Key::Delete},
-              {"kf1", Key::F1},     {"kf2", 0x3C00},      {"kf5", 0x3F00},
-              {"kf10", Key::F10},   {"kbs", Key::Backspace}, {"kent", Key::Enter}};
+  } keys[] = {{"kcuu1", Key::Up},    {"kcud1", Key::Down},    {"kcub1", Key::Left},
+              {"kcuf1", Key::Right}, {"khome", Key::Home},    {"kend", Key::End},
+              {"kpp", Key::PgUp},    {"knp", Key::PgDn},      {"kdch1", Key::Delete},
+              {"kf1", Key::F1},      {"kf2", 0x3C00},         {"kf5", 0x3F00},
+              {"kf10", Key::F10},    {"kbs", Key::Backspace}, {"kent", Key::Enter}};
   int tried = 0;
   for (const char* term : {"xterm", "xterm-256color", "screen", "tmux", "linux"}) {
     int error = 0;

@@ -111,7 +111,8 @@ TEST_F(DriverFileTest, HeaderFieldsComeFromTheirOffsets) {
   uint16_t irqMask = 0, dmaMask = 0;
   int16_t musicType = -1, port = 0, irq = 0, dma = 0;
   ActiveDeviceKind = 5;
-  ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV"), 0);
+  ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV"),
+            0);
   EXPECT_EQ(ranges[0].first, 0x210);
   EXPECT_EQ(ranges[0].last, 0x260);
   EXPECT_EQ(ranges[0].step, 0x10);
@@ -135,13 +136,17 @@ TEST_F(DriverFileTest, HeaderFillsOnlyWhatIsAskedFor) {
   int16_t musicType = -1, dma = -1;
   // Outside the music picker the type is not read.
   ActiveDeviceKind = 4;
-  ASSERT_EQ(ReadDriverHeader(nullptr, &irqMask, nullptr, &musicType, nullptr, nullptr, &dma, "DIGI.DRV"), 0);
+  ASSERT_EQ(
+      ReadDriverHeader(nullptr, &irqMask, nullptr, &musicType, nullptr, nullptr, &dma, "DIGI.DRV"),
+      0);
   EXPECT_EQ(irqMask, 0x00A4);
   EXPECT_EQ(dma, 1);
   EXPECT_EQ(musicType, -1);
 
   irqMask = 7;
-  EXPECT_EQ(ReadDriverHeader(nullptr, &irqMask, nullptr, nullptr, nullptr, nullptr, nullptr, "NONE.DRV"), 4);
+  EXPECT_EQ(
+      ReadDriverHeader(nullptr, &irqMask, nullptr, nullptr, nullptr, nullptr, nullptr, "NONE.DRV"),
+      4);
   EXPECT_EQ(irqMask, 7);
 }
 
@@ -153,7 +158,8 @@ TEST_F(DriverFileTest, AShortFileReadsAsZeroPadded) {
   uint16_t irqMask = 9, dmaMask = 9;
   int16_t musicType = 9, port = 9, irq = 9, dma = 9;
   ActiveDeviceKind = 5;
-  ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV"), 0);
+  ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV"),
+            0);
   EXPECT_EQ(ranges[2].first, -16);
   EXPECT_EQ(irqMask, 0x00A4);
   EXPECT_EQ(dmaMask, 0x0002);  // its high byte is past the end
@@ -163,7 +169,9 @@ TEST_F(DriverFileTest, AShortFileReadsAsZeroPadded) {
   EXPECT_EQ(musicType, 0);
 
   drive.Write("MIDI.DRV", "");
-  ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, nullptr, nullptr, nullptr, nullptr, nullptr, "MIDI.DRV"), 0);
+  ASSERT_EQ(
+      ReadDriverHeader(ranges, &irqMask, nullptr, nullptr, nullptr, nullptr, nullptr, "MIDI.DRV"),
+      0);
   EXPECT_EQ(ranges[0].first, 0);
   EXPECT_EQ(ranges[0].step, 0);
   EXPECT_EQ(irqMask, 0);

@@ -48,13 +48,14 @@ class DriverTableTest : public ::testing::Test {
 };
 
 TEST_F(DriverTableTest, ReadsASoundTable) {
-  Read("[SETUP]\r\nA=1\r\n[DIGITAL]\r\n"
-       "DSB.DRV, 1, \"Sound Blaster\"\r\n"
-       "DSPK.DRV,-2,\"PC Speaker\",77\r\n"
-       "DNONE.DRV , -3 ,\"No Sound\"\r\n"
-       "\r\n"
-       "DLATE.DRV,1,\"After the blank line\"\r\n",
-       "DIGITAL", 4);
+  Read(
+      "[SETUP]\r\nA=1\r\n[DIGITAL]\r\n"
+      "DSB.DRV, 1, \"Sound Blaster\"\r\n"
+      "DSPK.DRV,-2,\"PC Speaker\",77\r\n"
+      "DNONE.DRV , -3 ,\"No Sound\"\r\n"
+      "\r\n"
+      "DLATE.DRV,1,\"After the blank line\"\r\n",
+      "DIGITAL", 4);
   EXPECT_EQ(table.entryCount, 3);
   EXPECT_EQ(table.listCount, 3);
   EXPECT_STREQ(table.fileNames, "DSB.DRV$DSPK.DRV$DNONE.DRV $");
@@ -66,15 +67,16 @@ TEST_F(DriverTableTest, ReadsASoundTable) {
 }
 
 TEST_F(DriverTableTest, ReadsAMusicTable) {
-  Read("[MIDI]\r\n"
-       "\r\n"  // one non-entry line right after the header is skipped
-       "MMT32.DRV,1,\"MT-32 Sound Module\",40\r\n"
-       "; a comment between entries\r\n"
-       "MGM.DRV,,2,,\"General MIDI, any\",,41\r\n"
-       "MPAS.DRV,3,12abc\r\n"  // unquoted: no description, the text is column 4
-       "MCARD,-1,\"Through an interface card\r\n"  // no closing quote
-       "MLAST.DRV,5,\"Last\",7",  // no line end
-       "MIDI", 5);
+  Read(
+      "[MIDI]\r\n"
+      "\r\n"  // one non-entry line right after the header is skipped
+      "MMT32.DRV,1,\"MT-32 Sound Module\",40\r\n"
+      "; a comment between entries\r\n"
+      "MGM.DRV,,2,,\"General MIDI, any\",,41\r\n"
+      "MPAS.DRV,3,12abc\r\n"                      // unquoted: no description, the text is column 4
+      "MCARD,-1,\"Through an interface card\r\n"  // no closing quote
+      "MLAST.DRV,5,\"Last\",7",                   // no line end
+      "MIDI", 5);
   EXPECT_EQ(table.entryCount, 5);
   EXPECT_EQ(Items(table.fileNames),
             (std::vector<std::string>{"MMT32.DRV", "MGM.DRV", "MPAS.DRV", "MCARD", "MLAST.DRV"}));
@@ -124,7 +126,9 @@ TEST_F(DriverTableTest, EntryLettersBelongToTheTable) {
 
 TEST_F(DriverTableTest, StopsAtTheCapacities) {
   std::string text = "[DIGITAL]\r\n";
-  for (int i = 1; i <= 60; ++i) text += "D" + std::to_string(i) + ".DRV," + std::to_string(i) + ",\"Device " + std::to_string(i) + "\"\r\n";
+  for (int i = 1; i <= 60; ++i)
+    text += "D" + std::to_string(i) + ".DRV," + std::to_string(i) + ",\"Device " +
+            std::to_string(i) + "\"\r\n";
   Read(text, "DIGITAL", 4);
   EXPECT_EQ(table.entryCount, kDriverTableCapacity);
   EXPECT_EQ(table.kindCodes[0], 50);
@@ -173,8 +177,12 @@ TEST(DollarListTest, ItemsSkipEmptyOnes) {
     const char* item;
   };
   const Case cases[] = {
-      {"A$B$C$", 1, "A"},  {"A$B$C$", 3, "C"},     {"$A$$B$", 1, "A"},
-      {"$A$$B$", 2, "B"},  {"A$B$", 3, ""},        {"", 1, ""},
+      {"A$B$C$", 1, "A"},
+      {"A$B$C$", 3, "C"},
+      {"$A$$B$", 1, "A"},
+      {"$A$$B$", 2, "B"},
+      {"A$B$", 3, ""},
+      {"", 1, ""},
       {"Two words$", 1, "Two words"},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,7 @@ using startuptest::Trimmed;
 
 std::string Cfg(const char* mainMenuItems) {
   return CfgText({"[SETUP]", "ProductName=Demo Quest", "ExeName=DEMO", "DestPath=C:\\DEMO",
-                  mainMenuItems, "GrafItemList=4,5,8,9", "MemItemList=1,2",
-                  "InputItemList=1,2"});
+                  mainMenuItems, "GrafItemList=4,5,8,9", "MemItemList=1,2", "InputItemList=1,2"});
 }
 
 // The menu's entry lines as the user saw them (rows 10 on; the 70-column
@@ -52,7 +51,9 @@ class MainMenuTest : public StartupTest {
     SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
     work.Write("PRINTER.LST", PrinterList({"Dot Matrix", "Laser", "Ink Jet"}, {3, -2, 0}));
   }
-  int Run() { return ExitStatusOf([] { MainMenu(); }); }
+  int Run() {
+    return ExitStatusOf([] { MainMenu(); });
+  }
 };
 
 TEST_F(MainMenuTest, StartUpRemovesTheNextToLastAndThenTheFirstEntry) {
@@ -98,8 +99,8 @@ TEST_F(MainMenuTest, APickerRewritesItsLineOnlyOnEnter) {
 
 TEST_F(MainMenuTest, APrimaryPrinterBringsItsCompanionIntoLineSeven) {
   medium.Write("SETUP.CFG", Cfg("MainMenuItemList=1,1,2,3,6,7,9,9,10"));
-  keys.Add({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,  // to entry 6
-            Key::Enter, Key::Enter, Key::Enter,                     // Dot Matrix on LPT1
+  keys.Add({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,     // to entry 6
+            Key::Enter, Key::Enter, Key::Enter,                        // Dot Matrix on LPT1
             Key::Enter, Key::Down, Key::Down, Key::Enter, Key::Enter,  // Ink Jet on LPT1
             Key::Esc, 'Y'});
   EXPECT_EQ(Run(), 0);

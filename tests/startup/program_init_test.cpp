@@ -59,8 +59,8 @@ class ProgramInitTest : public StartupTest {
 TEST_F(ProgramInitTest, FatalErrorsShowTheirMessageAndSaveNothing) {
   SetupState shortDat{};
   struct Case {
-    std::string cfg;         // empty: no SETUP.CFG on the medium
-    std::string setupDat;    // empty: none
+    std::string cfg;       // empty: no SETUP.CFG on the medium
+    std::string setupDat;  // empty: none
     const char* message;
   } cases[] = {
       {"", "", "ERROR:  Couldn't find SETUP.CFG."},
@@ -253,9 +253,9 @@ TEST_F(ProgramInitTest, HighlightFollowsTheSavedModeOrTheAdapter) {
     bool mono;
     int want;
   } cases[] = {
-      {false, 0, false, 0x4F}, {false, 0, true, 0x70},  {true, 2, false, 0x70},
-      {true, 5, true, 0x4F},   {true, -2, true, 0x70},  {true, -2, false, 0x4F},
-      {true, 0, true, 0x4F},   {true, 12, true, 0x4F},  {true, -7, false, 0x4F},
+      {false, 0, false, 0x4F}, {false, 0, true, 0x70}, {true, 2, false, 0x70},
+      {true, 5, true, 0x4F},   {true, -2, true, 0x70}, {true, -2, false, 0x4F},
+      {true, 0, true, 0x4F},   {true, 12, true, 0x4F}, {true, -7, false, 0x4F},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.setupDat << " " << c.graphicsMode << " " << c.mono);
@@ -277,8 +277,8 @@ TEST_F(ProgramInitTest, SetupTypeIsReadByPrefix) {
     const char* line;  // null: no SetupType
     int want;
   } cases[] = {
-      {"SetupType=CDROM", 2},   {"SetupType=cdrom drive", 2}, {"SetupType=FloppyBased", 3},
-      {"SetupType=FLOPPY", 1},  {"SetupType=CD", 1},          {nullptr, 1},
+      {"SetupType=CDROM", 2},  {"SetupType=cdrom drive", 2}, {"SetupType=FloppyBased", 3},
+      {"SetupType=FLOPPY", 1}, {"SetupType=CD", 1},          {nullptr, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "none");
@@ -314,7 +314,7 @@ TEST_F(ProgramInitTest, TitleBox) {
     EXPECT_EQ(Row(5).substr(name, 10), "Demo Quest");
     EXPECT_EQ(VideoCells[5][name].attr, 0x3E);
     EXPECT_EQ(VideoCells[5][name - 1].attr, 0x3F);
-    EXPECT_EQ(VideoCells[1][2].ch, 0xC9);   // double frame, 1,2 to 6,76
+    EXPECT_EQ(VideoCells[1][2].ch, 0xC9);  // double frame, 1,2 to 6,76
     EXPECT_EQ(VideoCells[6][76].ch, 0xBC);
     EXPECT_EQ(VideoCells[7][78].attr, 0);  // shadow
     EXPECT_EQ(VideoCursorRow, 26);

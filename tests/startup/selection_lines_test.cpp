@@ -95,8 +95,8 @@ class ShowSelectionTest : public StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     entryStrings[1] = videoModeNames;
-    printers = MakeStringList({"Dot Matrix", "Laser", std::string(90, 'P').c_str(),
-                               std::string(65, 'Q').c_str()});
+    printers = MakeStringList(
+        {"Dot Matrix", "Laser", std::string(90, 'P').c_str(), std::string(65, 'Q').c_str()});
     entryStrings[6] = entryStrings[7] = printers;
   }
   char* printers = nullptr;

@@ -18,8 +18,8 @@
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
-#include "tests/support/scripted_keys.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/scripted_keys.h"
 #include "tests/support/throwing_terminator.h"
 
 namespace testsupport {

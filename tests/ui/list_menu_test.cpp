@@ -30,8 +30,8 @@ std::vector<std::string> Numbered(int n, const char* stem) {
 }
 
 const std::vector<std::string> kFruit = {
-    "Banana", "Blueberry", "Cherry", "Date",   "Fig",    "Grape",     "Kiwi",  "Lemon",
-    "Mango",  "Orange",    "Peach",  "Pear",   "Plum",   "Quince",    "Raspberry", "Tomato"};
+    "Banana", "Blueberry", "Cherry", "Date", "Fig",  "Grape",  "Kiwi",      "Lemon",
+    "Mango",  "Orange",    "Peach",  "Pear", "Plum", "Quince", "Raspberry", "Tomato"};
 
 class ListMenuTest : public uitest::UiTest {
  protected:
@@ -46,11 +46,13 @@ class ListMenuTest : public uitest::UiTest {
     if (menu) FreeListMenu(menu);
     items = StringListOf(texts);
     if (order.empty())
-      for (int i = 1; i <= static_cast<int>(texts.size()); ++i) order.push_back(static_cast<int16_t>(i));
+      for (int i = 1; i <= static_cast<int>(texts.size()); ++i)
+        order.push_back(static_cast<int16_t>(i));
     choices = {static_cast<int16_t>(order.size())};
     choices.insert(choices.end(), order.begin(), order.end());
     helpText = help ? StringListOf(*help) : std::string();
-    menu = CreateListMenu(title, 9, choices.data(), items.c_str(), help ? helpText.c_str() : nullptr);
+    menu =
+        CreateListMenu(title, 9, choices.data(), items.c_str(), help ? helpText.c_str() : nullptr);
     return menu;
   }
 
@@ -108,14 +110,13 @@ TEST_F(ListMenuTest, GeometryComesFromTheLongestText) {
     int titleLength;
     int left, right, bottom, visible;
   } cases[] = {
-      {3, 5, 7, 23, 55, 15, 3},      // 3 + 4 rows; the key line sets the width
-      {3, 29, 29, 23, 55, 15, 3},    // still 33 columns
-      {3, 31, 4, 22, 56, 15, 3},     // an entry of 31 widens by one each side
-      {3, 4, 41, 17, 61, 15, 3},     // a title of 41
-      {10, 5, 5, 23, 55, 22, 10},
-      {25, 5, 5, 23, 55, 22, 10},    // ten lines, scrolling
-      {0, 5, 5, 23, 55, 12, 0},      // empty: frame, separator, key line
-      {2, 200, 5, 1, 77, 14, 2},     // too wide: stops with the shadow on screen
+      {3, 5, 7, 23, 55, 15, 3},    // 3 + 4 rows; the key line sets the width
+      {3, 29, 29, 23, 55, 15, 3},  // still 33 columns
+      {3, 31, 4, 22, 56, 15, 3},   // an entry of 31 widens by one each side
+      {3, 4, 41, 17, 61, 15, 3},   // a title of 41
+      {10, 5, 5, 23, 55, 22, 10}, {25, 5, 5, 23, 55, 22, 10},  // ten lines, scrolling
+      {0, 5, 5, 23, 55, 12, 0},                                // empty: frame, separator, key line
+      {2, 200, 5, 1, 77, 14, 2},  // too wide: stops with the shadow on screen
   };
   for (const auto& c : cases) {
     const std::string title(c.titleLength, 't');
@@ -137,25 +138,17 @@ TEST_F(ListMenuTest, DrawsFrameTitleEntriesSeparatorKeyLineAndShadow) {
   DrawListMenu(menu);
   const Screen s = Snapshot();
   const std::vector<std::string> picture = {
-      "r============= Pick ============7  ",
-      "| First entry                   |  ",
-      "| Second                        |  ",
-      "| Third                         |  ",
-      "E===============================3  ",
-      "|   Enter = OK   Esc = Cancel   |  ",
-      "L===============================J  ",
-      "                                   ",
+      "r============= Pick ============7  ", "| First entry                   |  ",
+      "| Second                        |  ", "| Third                         |  ",
+      "E===============================3  ", "|   Enter = OK   Esc = Cancel   |  ",
+      "L===============================J  ", "                                   ",
   };
   const std::string inside(31, 'W');
   const std::vector<std::string> attrs = {
-      "W" + inside + "W..",
-      "W" + std::string(31, 'H') + "Wss",
-      "W" + inside + "Wss",
-      "W" + inside + "Wss",
-      "W" + inside + "Wss",
-      "W" + inside + "Wss",
-      "W" + inside + "Wss",
-      ".." + std::string(33, 's'),
+      "W" + inside + "W..", "W" + std::string(31, 'H') + "Wss",
+      "W" + inside + "Wss", "W" + inside + "Wss",
+      "W" + inside + "Wss", "W" + inside + "Wss",
+      "W" + inside + "Wss", ".." + std::string(33, 's'),
   };
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(Picture(s, 9 + i, 23, 57), picture[i]) << "row " << 9 + i;
@@ -188,8 +181,10 @@ TEST_F(ListMenuTest, KeysMoveTheCurrentEntryAndScroll) {
       {"down from the last wraps to the first page", {U, D}, 1, 1},
       {"down within the window", {D, D}, 3, 1},
       {"down from the bottom line scrolls one", {D, D, D, D, D, D, D, D, D, D}, 11, 2},
-      {"up from the top line scrolls one", {D, D, D, D, D, D, D, D, D, D, U, U, U, U, U, U, U, U, U, U},
-       1, 1},
+      {"up from the top line scrolls one",
+       {D, D, D, D, D, D, D, D, D, D, U, U, U, U, U, U, U, U, U, U},
+       1,
+       1},
       {"end and home", {Key::End}, 25, 16},
       {"home after end", {Key::End, Key::Home}, 1, 1},
       {"home within the first page", {D, D, Key::Home}, 1, 1},
@@ -326,13 +321,11 @@ TEST_F(ListMenuTest, RemoveMenuEntryShrinksTheWindowAndTheList) {
     int count, current, position;
     int wantCount, wantVisible, wantBottom, wantCurrent;
   } cases[] = {
-      {10, 1, 3, 9, 9, 21, 1},
-      {10, 10, 10, 9, 9, 21, 9},
-      {10, 9, 2, 9, 9, 21, 8},   // not below the new count: steps back
-      {25, 5, 1, 24, 10, 22, 5},  // still ten lines
-      {10, 1, 11, 10, 10, 22, 1},  // beyond the count: nothing
-      {10, 1, 0, 10, 10, 22, 1},
-      {2, 1, 2, 1, 1, 13, 1},     // never below entry 1
+      {10, 1, 3, 9, 9, 21, 1},    {10, 10, 10, 9, 9, 21, 9},
+      {10, 9, 2, 9, 9, 21, 8},                             // not below the new count: steps back
+      {25, 5, 1, 24, 10, 22, 5},                           // still ten lines
+      {10, 1, 11, 10, 10, 22, 1},                          // beyond the count: nothing
+      {10, 1, 0, 10, 10, 22, 1},  {2, 1, 2, 1, 1, 13, 1},  // never below entry 1
   };
   for (const auto& c : cases) {
     Build(Numbered(c.count, "E"));
@@ -463,8 +456,8 @@ TEST_F(ListMenuTest, EmptyMenuDrawsAndAnswersZero) {
   const Screen s = Snapshot();
   EXPECT_EQ(Picture(s, 10, 23, 55), "E" + std::string(31, '=') + "3");
   EXPECT_EQ(Picture(s, 12, 23, 55), "L" + std::string(31, '=') + "J");
-  EXPECT_EQ(Run({Key::Down, Key::Up, Key::PgDn, Key::PgUp, Key::End, Key::Home, 'q', Key::Enter}, 1),
-            0);
+  EXPECT_EQ(
+      Run({Key::Down, Key::Up, Key::PgDn, Key::PgUp, Key::End, Key::Home, 'q', Key::Enter}, 1), 0);
   EXPECT_EQ(Run({Key::Esc}), 0);
   RemoveMenuEntry(menu, 1);
   EXPECT_EQ(menu->count, 0);

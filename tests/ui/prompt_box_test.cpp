@@ -41,7 +41,7 @@ TEST_F(PromptBoxTest, LinesTakeYellowAndBrightWhiteOnTheBoxBackground) {
     EXPECT_EQ(s[19][7].ch, 0xC9);
     EXPECT_EQ(s[22][73].ch, 0xBC);
     EXPECT_EQ(s[19][7].attr, c.attr);
-    EXPECT_EQ(s[23][75].attr, 0);  // shadow
+    EXPECT_EQ(s[23][75].attr, 0);          // shadow
     EXPECT_EQ(keys.cursorRows.at(0), 25);  // parked while waiting
   }
 }
@@ -131,8 +131,9 @@ TEST_F(CritErrorTest, MessageNamesTheDriveAtItsPlace) {
     EXPECT_EQ(CritErrorHandler(c.drive, c.flags, c.code), 1);
     const Screen& s = keys.seen.at(0);
     const std::string line(c.line1);
-    EXPECT_EQ(uitest::RowText(s, 20, c.firstColumn, c.firstColumn + static_cast<int>(line.size()) - 1),
-              line);
+    EXPECT_EQ(
+        uitest::RowText(s, 20, c.firstColumn, c.firstColumn + static_cast<int>(line.size()) - 1),
+        line);
     EXPECT_EQ(s[20][c.firstColumn].attr, 0x4E);
     if (c.firstColumn > 7) {
       EXPECT_EQ(s[20][7].ch, 0xBA);  // the frame shows unless the text covers it

@@ -163,18 +163,10 @@ TEST_F(WindowsTest, OpenWindowPaintsShadowBodyAndFrame) {
   EXPECT_EQ(OpenWindow(&rect), &rect);
   const auto s = Snapshot();
   const std::vector<std::string> pictures = {
-      "   r======7  ",
-      "abc|      |  ",
-      "   |      |  ",
-      "   L======J  ",
-      "             ",
+      "   r======7  ", "abc|      |  ", "   |      |  ", "   L======J  ", "             ",
   };
   const std::vector<std::string> attrs = {
-      "...WWWWWWWW..",
-      "...WWWWWWWWss",
-      "...WWWWWWWWss",
-      "...WWWWWWWWss",
-      ".....ssssssss",
+      "...WWWWWWWW..", "...WWWWWWWWss", "...WWWWWWWWss", "...WWWWWWWWss", ".....ssssssss",
   };
   for (int r = 0; r < 5; ++r) {
     EXPECT_EQ(Picture(s, 2 + r, 0, 12), pictures[r]) << "row " << 2 + r;

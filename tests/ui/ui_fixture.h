@@ -27,15 +27,32 @@ inline std::string Picture(const Screen& s, int row, int first, int last) {
   std::string text;
   for (int c = first; c <= last; ++c) {
     switch (s[row][c].ch) {
-      case 0xC9: text += 'r'; break;
-      case 0xBB: text += '7'; break;
-      case 0xC8: text += 'L'; break;
-      case 0xBC: text += 'J'; break;
-      case 0xCD: text += '='; break;
-      case 0xBA: text += '|'; break;
-      case 0xCC: text += 'E'; break;
-      case 0xB9: text += '3'; break;
-      default: text += static_cast<char>(s[row][c].ch);
+      case 0xC9:
+        text += 'r';
+        break;
+      case 0xBB:
+        text += '7';
+        break;
+      case 0xC8:
+        text += 'L';
+        break;
+      case 0xBC:
+        text += 'J';
+        break;
+      case 0xCD:
+        text += '=';
+        break;
+      case 0xBA:
+        text += '|';
+        break;
+      case 0xCC:
+        text += 'E';
+        break;
+      case 0xB9:
+        text += '3';
+        break;
+      default:
+        text += static_cast<char>(s[row][c].ch);
     }
   }
   return text;
@@ -47,13 +64,26 @@ inline std::string Attrs(const Screen& s, int row, int first, int last) {
   std::string text;
   for (int c = first; c <= last; ++c) {
     switch (s[row][c].attr) {
-      case 0x07: text += '.'; break;
-      case 0x00: text += 's'; break;
-      case 0x1F: text += 'B'; break;
-      case 0x3F: text += 'W'; break;
-      case 0x4F: text += 'H'; break;
-      case 0x70: text += 'G'; break;
-      default: text += '?';
+      case 0x07:
+        text += '.';
+        break;
+      case 0x00:
+        text += 's';
+        break;
+      case 0x1F:
+        text += 'B';
+        break;
+      case 0x3F:
+        text += 'W';
+        break;
+      case 0x4F:
+        text += 'H';
+        break;
+      case 0x70:
+        text += 'G';
+        break;
+      default:
+        text += '?';
     }
   }
   return text;

@@ -29,130 +29,125 @@ using namespace std::string_literals;
 
 constexpr auto ProcessDeadline = std::chrono::seconds(10);
 
-std::vector<char*> ArgVector(std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
+std::vector<char*> ArgVector(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  return argv;
 }
 
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char chunk[4096];
-    ssize_t got = 0;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
-        if (got > 0) {
-            text.append(chunk, static_cast<std::size_t>(got));
-        }
+std::string ReadAll(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) {
+      text.append(chunk, static_cast<std::size_t>(got));
     }
-    return text;
+  }
+  return text;
 }
 
 // Waits for pid within the deadline; kills it when it is still running then (a hung key wait).
-std::optional<int> WaitWithDeadline(pid_t pid, const std::function<void()>& whileWaiting = {})
-{
-    auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
-    for (;;) {
-        int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            return status;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return std::nullopt;
-        }
-        if (whileWaiting) {
-            whileWaiting();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+std::optional<int> WaitWithDeadline(pid_t pid, const std::function<void()>& whileWaiting = {}) {
+  auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      return status;
     }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    if (whileWaiting) {
+      whileWaiting();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 struct ProcessResult {
-    std::string out;
-    std::string err;
-    int status = -1;     // exit status, -1 when it did not exit normally
-    off_t consumed = -1; // bytes of standard input the program read
+  std::string out;
+  std::string err;
+  int status = -1;      // exit status, -1 when it did not exit normally
+  off_t consumed = -1;  // bytes of standard input the program read
 };
 
 // Runs viewtext in dir with args; standard input is a file holding keys (so the bytes read can
 // be counted from the shared file offset) or, when throughPipe, a pipe closed after the keys.
-ProcessResult RunViewtext(const TempDir& dir, std::vector<std::string> args, const std::string& keys,
-                          bool throughPipe = false)
-{
-    args.insert(args.begin(), "viewtext");
-    dir.Write(".keys", keys);
-    int keyFd = open(dir.Path(".keys").c_str(), O_RDONLY | O_CLOEXEC);
-    int inPipe[2];
-    int outPipe[2];
-    int errFd = open(dir.Path(".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (keyFd < 0 || errFd < 0 || pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot set up the process");
+ProcessResult RunViewtext(const TempDir& dir, std::vector<std::string> args,
+                          const std::string& keys, bool throughPipe = false) {
+  args.insert(args.begin(), "viewtext");
+  dir.Write(".keys", keys);
+  int keyFd = open(dir.Path(".keys").c_str(), O_RDONLY | O_CLOEXEC);
+  int inPipe[2];
+  int outPipe[2];
+  int errFd = open(dir.Path(".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (keyFd < 0 || errFd < 0 || pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot set up the process");
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(throughPipe ? inPipe[0] : keyFd, STDIN_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errFd, STDERR_FILENO);
+    if (chdir(dir.Path().c_str()) == 0) {
+      std::vector<char*> argv = ArgVector(args);
+      execv(VIEWTEXT_BIN, argv.data());
     }
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(throughPipe ? inPipe[0] : keyFd, STDIN_FILENO);
-        dup2(outPipe[1], STDOUT_FILENO);
-        dup2(errFd, STDERR_FILENO);
-        if (chdir(dir.Path().c_str()) == 0) {
-            std::vector<char*> argv = ArgVector(args);
-            execv(VIEWTEXT_BIN, argv.data());
-        }
-        _exit(127);
-    }
-    close(inPipe[0]);
-    close(outPipe[1]);
-    close(errFd);
-    if (throughPipe) {
-        EXPECT_EQ(write(inPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-    close(inPipe[1]);
+    _exit(127);
+  }
+  close(inPipe[0]);
+  close(outPipe[1]);
+  close(errFd);
+  if (throughPipe) {
+    EXPECT_EQ(write(inPipe[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  close(inPipe[1]);
 
-    ProcessResult result;
-    result.out = ReadAll(outPipe[0]);
-    close(outPipe[0]);
-    std::optional<int> status = WaitWithDeadline(pid);
-    if (status && WIFEXITED(*status)) {
-        result.status = WEXITSTATUS(*status);
-    }
-    result.consumed = lseek(keyFd, 0, SEEK_CUR);
-    close(keyFd);
-    result.err = dir.Read(".err");
-    return result;
+  ProcessResult result;
+  result.out = ReadAll(outPipe[0]);
+  close(outPipe[0]);
+  std::optional<int> status = WaitWithDeadline(pid);
+  if (status && WIFEXITED(*status)) {
+    result.status = WEXITSTATUS(*status);
+  }
+  result.consumed = lseek(keyFd, 0, SEEK_CUR);
+  close(keyFd);
+  result.err = dir.Read(".err");
+  return result;
 }
 
-std::string Printable(const std::string& bytes)
-{
-    std::string text;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            text += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            text += hex;
-        }
+std::string Printable(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      text += hex;
     }
-    return text;
+  }
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Redirected input
 
 struct RunCase {
-    const char* name;
-    std::optional<std::string> text;  // TEXT.TXT in the run's directory; none: no such file
-    std::vector<std::string> args;
-    std::string keys;
-    std::string out;
-    int status;
-    off_t consumed;  // bytes of input taken as the key
+  const char* name;
+  std::optional<std::string> text;  // TEXT.TXT in the run's directory; none: no such file
+  std::vector<std::string> args;
+  std::string keys;
+  std::string out;
+  int status;
+  off_t consumed;  // bytes of input taken as the key
 };
 
 const std::string Line200 = std::string(200, 'x');
@@ -165,8 +160,13 @@ const RunCase RunCases[] = {
     {"NoArgument", "hi\r\n", {}, "\r", "Usage: viewtext FILENAME\n", 1, 0},
     {"TwoArguments", "hi\r\n", {"TEXT.TXT", "MORE"}, "\r", "Usage: viewtext FILENAME\n", 1, 0},
     {"MissingFile", std::nullopt, {"NOFILE.TXT"}, "\r", "Can't open NOFILE.TXT !!\n", 1, 0},
-    {"MissingFileNameAsTyped", std::nullopt, {"sub/../No File.txt"}, "\r",
-     "Can't open sub/../No File.txt !!\n", 1, 0},
+    {"MissingFileNameAsTyped",
+     std::nullopt,
+     {"sub/../No File.txt"},
+     "\r",
+     "Can't open sub/../No File.txt !!\n",
+     1,
+     0},
     {"Directory", std::nullopt, {"."}, "\r", "Can't open . !!\n", 1, 0},
     {"Version", std::nullopt, {"--version"}, "\r", "viewtext " PROGRAM_VERSION "\n", 0, 0},
     {"FileNamedVersion", std::nullopt, {"./--version"}, "\r", "Can't open ./--version !!\n", 1, 0},
@@ -176,21 +176,49 @@ const RunCase RunCases[] = {
     {"CrLfLines", "one\r\ntwo\r\n", {"TEXT.TXT"}, "\r", "one\ntwo\n", 0, 1},
     {"BareLfLinesAndNoFinalNewline", "one\ntwo", {"TEXT.TXT"}, "\r", "one\ntwo", 0, 1},
     {"BareCrStays", "a\rb\r\r\r\nc\r", {"TEXT.TXT"}, "\r", "a\rb\r\r\nc\r", 0, 1},
-    {"CtrlZEndsText", "before\r\nmid\x1a" "after\r\n", {"TEXT.TXT"}, "\r", "before\nmid", 0, 1},
+    {"CtrlZEndsText",
+     "before\r\nmid\x1a"
+     "after\r\n",
+     {"TEXT.TXT"},
+     "\r",
+     "before\nmid",
+     0,
+     1},
     {"CrBeforeCtrlZ", "end\r\x1a\n", {"TEXT.TXT"}, "\r", "end\r", 0, 1},
     {"Line200Whole", Line200 + "\r\n" + "next", {"TEXT.TXT"}, "\r", Line200 + "\n" + "next", 0, 1},
-    {"CrLfAfter79Characters", Line79 + "\r\n" + Line79 + "z\r\n", {"TEXT.TXT"}, "\r",
-     Line79 + "\n" + Line79 + "z\n", 0, 1},
+    {"CrLfAfter79Characters",
+     Line79 + "\r\n" + Line79 + "z\r\n",
+     {"TEXT.TXT"},
+     "\r",
+     Line79 + "\n" + Line79 + "z\n",
+     0,
+     1},
     {"NulByteIsText", "a\0b\r\n"s, {"TEXT.TXT"}, "\r", "a\0b\n"s, 0, 1},
     // The file is read in blocks: a CR at the end of one is decided by the next byte.
     {"CrLfAcrossBlocks", AllButOne + "\r\nb", {"TEXT.TXT"}, "\r", AllButOne + "\nb", 0, 1},
-    {"CrCrLfAcrossBlocks", AllButOne.substr(1) + "\r\r\nb", {"TEXT.TXT"}, "\r",
-     AllButOne.substr(1) + "\r\nb", 0, 1},
+    {"CrCrLfAcrossBlocks",
+     AllButOne.substr(1) + "\r\r\nb",
+     {"TEXT.TXT"},
+     "\r",
+     AllButOne.substr(1) + "\r\nb",
+     0,
+     1},
     {"BareCrAtBlockEnd", AllButOne + "\rx", {"TEXT.TXT"}, "\r", AllButOne + "\rx", 0, 1},
-    {"CrAtBlockEndBeforeCtrlZ", AllButOne + "\r\x1amore", {"TEXT.TXT"}, "\r", AllButOne + "\r", 0, 1},
+    {"CrAtBlockEndBeforeCtrlZ",
+     AllButOne + "\r\x1amore",
+     {"TEXT.TXT"},
+     "\r",
+     AllButOne + "\r",
+     0,
+     1},
     {"CrEndsFileAtBlockEnd", AllButOne + "\r", {"TEXT.TXT"}, "\r", AllButOne + "\r", 0, 1},
-    {"CtrlZInALaterBlock", AllButOne + AllButOne + "\r\n\x1atail", {"TEXT.TXT"}, "\r",
-     AllButOne + AllButOne + "\n", 0, 1},
+    {"CtrlZInALaterBlock",
+     AllButOne + AllButOne + "\r\n\x1atail",
+     {"TEXT.TXT"},
+     "\r",
+     AllButOne + AllButOne + "\n",
+     0,
+     1},
 
     // Keys: one byte each, two for an extended key (lead byte 0 or 224).
     {"EnterLeavesTheRest", "hi\r\n", {"TEXT.TXT"}, "\rmore", "hi\n", 0, 1},
@@ -210,173 +238,169 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class ViewtextRun : public ::testing::TestWithParam<RunCase> {};
 
-TEST_P(ViewtextRun, OutputStatusAndInputRead)
-{
-    const RunCase& c = GetParam();
-    TempDir dir;
-    if (c.text) {
-        dir.Write("TEXT.TXT", *c.text);
-    }
-    ProcessResult result = RunViewtext(dir, c.args, c.keys);
-    EXPECT_EQ(Printable(result.out), Printable(c.out));
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.consumed, c.consumed);
-    EXPECT_EQ(result.err, "");
+TEST_P(ViewtextRun, OutputStatusAndInputRead) {
+  const RunCase& c = GetParam();
+  TempDir dir;
+  if (c.text) {
+    dir.Write("TEXT.TXT", *c.text);
+  }
+  ProcessResult result = RunViewtext(dir, c.args, c.keys);
+  EXPECT_EQ(Printable(result.out), Printable(c.out));
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.consumed, c.consumed);
+  EXPECT_EQ(result.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ViewtextRun, ::testing::ValuesIn(RunCases),
-                         [](const ::testing::TestParamInfo<RunCase>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<RunCase>& param) {
+                           return param.param.name;
+                         });
 
-TEST(ViewtextPipe, KeysThroughAPipe)
-{
-    TempDir dir;
-    dir.Write("TEXT.TXT", "line\r\n");
-    ProcessResult enter = RunViewtext(dir, {"TEXT.TXT"}, "\n", true);
-    EXPECT_EQ(enter.out, "line\n");
-    EXPECT_EQ(enter.status, 0);
+TEST(ViewtextPipe, KeysThroughAPipe) {
+  TempDir dir;
+  dir.Write("TEXT.TXT", "line\r\n");
+  ProcessResult enter = RunViewtext(dir, {"TEXT.TXT"}, "\n", true);
+  EXPECT_EQ(enter.out, "line\n");
+  EXPECT_EQ(enter.status, 0);
 
-    ProcessResult other = RunViewtext(dir, {"TEXT.TXT"}, "q\n", true);
-    EXPECT_EQ(other.status, 1);
+  ProcessResult other = RunViewtext(dir, {"TEXT.TXT"}, "q\n", true);
+  EXPECT_EQ(other.status, 1);
 
-    ProcessResult none = RunViewtext(dir, {"TEXT.TXT"}, "", true);
-    EXPECT_EQ(none.out, "line\n");
-    EXPECT_EQ(none.status, 1);
+  ProcessResult none = RunViewtext(dir, {"TEXT.TXT"}, "", true);
+  EXPECT_EQ(none.out, "line\n");
+  EXPECT_EQ(none.status, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pseudo-terminal
 
-bool SameModes(const termios& a, const termios& b)
-{
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-void Drain(int fd, std::string& into)
-{
-    char chunk[4096];
-    for (;;) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) {
-            return;
-        }
-        ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got <= 0) {
-            return;
-        }
-        into.append(chunk, static_cast<std::size_t>(got));
+void Drain(int fd, std::string& into) {
+  char chunk[4096];
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) {
+      return;
     }
+    ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) {
+      return;
+    }
+    into.append(chunk, static_cast<std::size_t>(got));
+  }
 }
 
 struct PtyResult {
-    std::string screen;   // everything the program wrote to the terminal
-    int waitStatus = -1;  // as waitpid gives it; nothing when the program hung
-    bool exited = false;
-    bool modesRestored = false;
-    std::string leftover;  // terminal input the program left unread
+  std::string screen;   // everything the program wrote to the terminal
+  int waitStatus = -1;  // as waitpid gives it; nothing when the program hung
+  bool exited = false;
+  bool modesRestored = false;
+  std::string leftover;  // terminal input the program left unread
 };
 
 // Called once the program waits in key mode, with its pid, the terminal and its cooked modes.
 using KeyWaitAction = std::function<void(pid_t, int, const termios&)>;
 
 // Waits until the program has taken the terminal out of cooked mode, showing what it writes.
-bool AwaitKeyMode(int slave, int master, std::string& screen)
-{
-    auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
-    termios now{};
-    while (tcgetattr(slave, &now) == 0 && std::chrono::steady_clock::now() < deadline) {
-        if ((now.c_lflag & ICANON) == 0) {
-            return true;
-        }
-        Drain(master, screen);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+bool AwaitKeyMode(int slave, int master, std::string& screen) {
+  auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+  termios now{};
+  while (tcgetattr(slave, &now) == 0 && std::chrono::steady_clock::now() < deadline) {
+    if ((now.c_lflag & ICANON) == 0) {
+      return true;
     }
-    return false;
+    Drain(master, screen);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 // Runs viewtext TEXT.TXT on a fresh pseudo-terminal in cooked mode, waits until it has put the
 // terminal into its key mode, runs meanwhile, then sends keys (or, with a signal, sends that to
 // it instead).
 PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal = 0,
-                        const KeyWaitAction& meanwhile = {})
-{
-    PtyResult result;
-    // The cooked modes a new terminal starts with, as the kernel stores them.
-    termios cooked{};
-    {
-        int master = -1;
-        int slave = -1;
-        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-            throw std::runtime_error("openpty failed");
-        }
-        tcgetattr(slave, &cooked);
-        close(master);
-        close(slave);
-    }
-    winsize size{25, 80, 0, 0};
+                        const KeyWaitAction& meanwhile = {}) {
+  PtyResult result;
+  // The cooked modes a new terminal starts with, as the kernel stores them.
+  termios cooked{};
+  {
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, &cooked, &size);
-    if (pid < 0) {
-        throw std::runtime_error("forkpty failed");
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
     }
-    if (pid == 0) {
-        // As started from an interactive shell, whatever this test runner was started with (a
-        // background job of a script ignores SIGINT, and the viewer keeps ignored signals ignored).
-        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
-            std::signal(sig, SIG_DFL);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        unsetenv("ESCDELAY");
-        if (chdir(dir.Path().c_str()) == 0) {
-            execl(VIEWTEXT_BIN, "viewtext", "TEXT.TXT", static_cast<char*>(nullptr));
-        }
-        _exit(127);
-    }
-    // A second opening of the terminal keeps its input queue alive after the program has ended.
-    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave, 0);
-
-    EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen)) << "the key wait never left cooked mode";
-    termios now{};
-    tcgetattr(slave, &now);
-    EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u);
-    EXPECT_NE(now.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
-
-    if (meanwhile) {
-        meanwhile(pid, slave, cooked);
-        EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen));
-    }
-    if (signal != 0) {
-        kill(pid, signal);
-    } else {
-        EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-    std::optional<int> status = WaitWithDeadline(pid, [&] { Drain(master, result.screen); });
-    Drain(master, result.screen);
-    if (status) {
-        result.exited = true;
-        result.waitStatus = *status;
-    }
-
-    termios after{};
-    result.modesRestored = tcgetattr(slave, &after) == 0 && SameModes(after, cooked);
-    termios peek = after;
-    peek.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    peek.c_cc[VMIN] = 0;
-    peek.c_cc[VTIME] = 0;
-    tcsetattr(slave, TCSANOW, &peek);
-    Drain(slave, result.leftover);
-    close(slave);
+    tcgetattr(slave, &cooked);
     close(master);
-    return result;
+    close(slave);
+  }
+  winsize size{25, 80, 0, 0};
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, &cooked, &size);
+  if (pid < 0) {
+    throw std::runtime_error("forkpty failed");
+  }
+  if (pid == 0) {
+    // As started from an interactive shell, whatever this test runner was started with (a
+    // background job of a script ignores SIGINT, and the viewer keeps ignored signals ignored).
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
+      std::signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    unsetenv("ESCDELAY");
+    if (chdir(dir.Path().c_str()) == 0) {
+      execl(VIEWTEXT_BIN, "viewtext", "TEXT.TXT", static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  // A second opening of the terminal keeps its input queue alive after the program has ended.
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  EXPECT_GE(slave, 0);
+
+  EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen)) << "the key wait never left cooked mode";
+  termios now{};
+  tcgetattr(slave, &now);
+  EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(now.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
+
+  if (meanwhile) {
+    meanwhile(pid, slave, cooked);
+    EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen));
+  }
+  if (signal != 0) {
+    kill(pid, signal);
+  } else {
+    EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  std::optional<int> status = WaitWithDeadline(pid, [&] { Drain(master, result.screen); });
+  Drain(master, result.screen);
+  if (status) {
+    result.exited = true;
+    result.waitStatus = *status;
+  }
+
+  termios after{};
+  result.modesRestored = tcgetattr(slave, &after) == 0 && SameModes(after, cooked);
+  termios peek = after;
+  peek.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  peek.c_cc[VMIN] = 0;
+  peek.c_cc[VTIME] = 0;
+  tcsetattr(slave, TCSANOW, &peek);
+  Drain(slave, result.leftover);
+  close(slave);
+  close(master);
+  return result;
 }
 
 struct KeyCase {
-    const char* name;
-    std::string keys;
-    int status;
+  const char* name;
+  std::string keys;
+  int status;
 };
 
 const KeyCase KeyCases[] = {
@@ -400,75 +424,74 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ViewtextTerminal : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(ViewtextTerminal, KeyReadRawAndWhole)
-{
-    const KeyCase& c = GetParam();
-    TempDir dir;
-    dir.Write("TEXT.TXT", "hello\r\nworld\r\n");
-    PtyResult result = RunInTerminal(dir, c.keys);
-    ASSERT_TRUE(result.exited) << "no key was taken without a newline";
-    ASSERT_TRUE(WIFEXITED(result.waitStatus));
-    EXPECT_EQ(WEXITSTATUS(result.waitStatus), c.status);
-    // The terminal turns "\n" into CR LF; nothing is echoed and nothing follows the text.
-    EXPECT_EQ(Printable(result.screen), Printable("hello\r\nworld\r\n"));
-    EXPECT_TRUE(result.modesRestored);
-    EXPECT_EQ(Printable(result.leftover), "");
+TEST_P(ViewtextTerminal, KeyReadRawAndWhole) {
+  const KeyCase& c = GetParam();
+  TempDir dir;
+  dir.Write("TEXT.TXT", "hello\r\nworld\r\n");
+  PtyResult result = RunInTerminal(dir, c.keys);
+  ASSERT_TRUE(result.exited) << "no key was taken without a newline";
+  ASSERT_TRUE(WIFEXITED(result.waitStatus));
+  EXPECT_EQ(WEXITSTATUS(result.waitStatus), c.status);
+  // The terminal turns "\n" into CR LF; nothing is echoed and nothing follows the text.
+  EXPECT_EQ(Printable(result.screen), Printable("hello\r\nworld\r\n"));
+  EXPECT_TRUE(result.modesRestored);
+  EXPECT_EQ(Printable(result.leftover), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ViewtextTerminal, ::testing::ValuesIn(KeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<KeyCase>& param) {
+                           return param.param.name;
+                         });
 
-TEST(ViewtextTerminalSignal, InterruptEndsTheProgramAndRestoresTheTerminal)
-{
-    struct SignalCase {
-        std::string keys;
-        int signal;  // sent with kill when not 0
-        int expected;
-    };
-    const SignalCase cases[] = {
-        {"\x03", 0, SIGINT},  // Ctrl-C typed at the terminal
-        {"", SIGTERM, SIGTERM},
-        {"", SIGHUP, SIGHUP},
-    };
-    for (const SignalCase& c : cases) {
-        SCOPED_TRACE(strsignal(c.expected));
-        TempDir dir;
-        dir.Write("TEXT.TXT", "text\r\n");
-        PtyResult result = RunInTerminal(dir, c.keys, c.signal);
-        ASSERT_TRUE(result.exited);
-        ASSERT_TRUE(WIFSIGNALED(result.waitStatus));
-        EXPECT_EQ(WTERMSIG(result.waitStatus), c.expected);
-        EXPECT_TRUE(result.modesRestored);
-    }
+TEST(ViewtextTerminalSignal, InterruptEndsTheProgramAndRestoresTheTerminal) {
+  struct SignalCase {
+    std::string keys;
+    int signal;  // sent with kill when not 0
+    int expected;
+  };
+  const SignalCase cases[] = {
+      {"\x03", 0, SIGINT},  // Ctrl-C typed at the terminal
+      {"", SIGTERM, SIGTERM},
+      {"", SIGHUP, SIGHUP},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(strsignal(c.expected));
+    TempDir dir;
+    dir.Write("TEXT.TXT", "text\r\n");
+    PtyResult result = RunInTerminal(dir, c.keys, c.signal);
+    ASSERT_TRUE(result.exited);
+    ASSERT_TRUE(WIFSIGNALED(result.waitStatus));
+    EXPECT_EQ(WTERMSIG(result.waitStatus), c.expected);
+    EXPECT_TRUE(result.modesRestored);
+  }
 }
 
 // Stopped from outside during the wait, the program hands the shell its cooked terminal, and
 // takes up the key wait again in key mode when it is continued.
-TEST(ViewtextTerminalSignal, StopGivesTheTerminalBackAndContinueResumesTheWait)
-{
-    TempDir dir;
-    dir.Write("TEXT.TXT", "text\r\n");
-    bool stopped = false;
-    bool cookedWhileStopped = false;
-    PtyResult result = RunInTerminal(dir, "\r", 0, [&](pid_t pid, int slave, const termios& cooked) {
-        kill(pid, SIGTSTP);
-        auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
-        int status = 0;
-        while (!stopped && std::chrono::steady_clock::now() < deadline) {
-            stopped = waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        termios now{};
-        cookedWhileStopped = tcgetattr(slave, &now) == 0 && SameModes(now, cooked);
-        kill(pid, SIGCONT);
-    });
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(cookedWhileStopped);
-    ASSERT_TRUE(result.exited);
-    ASSERT_TRUE(WIFEXITED(result.waitStatus));
-    EXPECT_EQ(WEXITSTATUS(result.waitStatus), 0);
-    EXPECT_TRUE(result.modesRestored);
-    EXPECT_EQ(result.screen, "text\r\n");
+TEST(ViewtextTerminalSignal, StopGivesTheTerminalBackAndContinueResumesTheWait) {
+  TempDir dir;
+  dir.Write("TEXT.TXT", "text\r\n");
+  bool stopped = false;
+  bool cookedWhileStopped = false;
+  PtyResult result = RunInTerminal(dir, "\r", 0, [&](pid_t pid, int slave, const termios& cooked) {
+    kill(pid, SIGTSTP);
+    auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+    int status = 0;
+    while (!stopped && std::chrono::steady_clock::now() < deadline) {
+      stopped = waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    termios now{};
+    cookedWhileStopped = tcgetattr(slave, &now) == 0 && SameModes(now, cooked);
+    kill(pid, SIGCONT);
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(cookedWhileStopped);
+  ASSERT_TRUE(result.exited);
+  ASSERT_TRUE(WIFEXITED(result.waitStatus));
+  EXPECT_EQ(WEXITSTATUS(result.waitStatus), 0);
+  EXPECT_TRUE(result.modesRestored);
+  EXPECT_EQ(result.screen, "text\r\n");
 }
 
 }  // namespace
