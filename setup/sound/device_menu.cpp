@@ -22,8 +22,6 @@ const DriverTable* ActiveDriverTable = nullptr;
 namespace {
 
 constexpr int kEntryAttr = 0x3F;
-constexpr int kStatusAttr = 0x70;
-constexpr int kStatusRow = 24;
 constexpr int kSound = 4;
 
 int Half(const char* text) {
@@ -39,19 +37,6 @@ int LongestItemHalf(const char* items) {
     p = *end == '$' ? end + 1 : end;
   }
   return half;
-}
-
-void WriteStatus(const char* text) {
-  const int16_t row = CursorRow;
-  const int16_t column = CursorColumn;
-  const uint16_t saved = TextAttr;
-  TextRect status = {kStatusRow, 0, kStatusRow, 79};
-  FillRect(&status, kStatusAttr);
-  TextAttr = kStatusAttr;
-  SetCursor(1, kStatusRow);
-  for (; *text != '\0' && CursorColumn < 80; ++text) PutChar(static_cast<uint8_t>(*text));
-  TextAttr = saved;
-  SetCursor(column, row);
 }
 
 void MakeCurrent(ListMenu* menu, int position) {
@@ -150,7 +135,7 @@ ListMenu* CreateDeviceMenu(const char* title, int topRow, const char* items, int
   menu->visible = static_cast<int16_t>(std::min<int>(menu->count, kMenuMaxVisible));
   const int half = std::max({LongestItemHalf(items), title ? Half(title) : 0, Half(kMenuKeyLine)});
   LayOutListMenu(menu, topRow, half);
-  WriteStatus(statusText);
+  ShowStatusLine(statusText);
   return menu;
 }
 

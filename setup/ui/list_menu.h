@@ -42,6 +42,9 @@ int RunListMenu(ListMenu* menu, int letterSearch);
 ListMenu* CloseListMenu(ListMenu* menu);
 void FreeListMenu(ListMenu* menu);
 void ShowItemHelp(const char* list, int item);
+// The status line (row 24, 0x70) cleared and text written from column 1, cut
+// at the screen's edge; cursor and TextAttr are as before.
+void ShowStatusLine(const char* text);
 
 // The window of a menu whose widest text gives half (the largest length / 2
 // of title, key line and entries): rect from topRow, left 37 - half, right

@@ -56,8 +56,10 @@ ListMenu* DrawListMenu(ListMenu* menu) {
 }
 
 void ShowItemHelp(const char* list, int item) {
-  const char* text = StringListItem(list, item);
-  if (!text) return;
+  if (const char* text = StringListItem(list, item)) ShowStatusLine(text);
+}
+
+void ShowStatusLine(const char* text) {
   const int16_t row = CursorRow;
   const int16_t column = CursorColumn;
   const uint16_t saved = TextAttr;
