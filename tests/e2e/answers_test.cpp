@@ -16,17 +16,11 @@
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/piped_run.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/typed_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kHome = "\x1b[H";
-constexpr const char* kEnd = "\x1b[F";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kBackspace = "\x7f";
 constexpr int kWait = 15000;
 constexpr const char* kMainTitle = " Specify Hardware Configuration ";
 

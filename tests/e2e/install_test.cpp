@@ -13,15 +13,11 @@
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/dos_emulator.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/typed_keys.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trim.h"
 
 namespace {
-
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kBackspace = "\x7f";
 
 constexpr int kWait = 20000;  // generous: the machine may be loaded
 

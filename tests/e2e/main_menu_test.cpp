@@ -15,16 +15,12 @@
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/typed_keys.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trim.h"
 
 namespace {
-
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
 
 // The main menu: top border on row 9, entry lines from row 10, the entry text
 // from column 4, every line 70 characters wide.

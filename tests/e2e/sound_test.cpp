@@ -14,17 +14,11 @@
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/typed_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kHome = "\x1b[H";
-constexpr const char* kEnd = "\x1b[F";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kBackspace = "\x7f";
 constexpr int kLineWidth = 70;
 constexpr int kWait = 10000;
 
