@@ -142,7 +142,11 @@ std::string KeyName(uint16_t key) {
     const char c = static_cast<char>(key);
     return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
-  if (key >= Key::F1 && key <= Key::F10) return "F" + std::to_string(((key - Key::F1) >> 8) + 1);
+  if (key >= Key::F1 && key <= Key::F10) {
+    char name[4];
+    std::snprintf(name, sizeof name, "F%d", ((key - Key::F1) >> 8) + 1);
+    return name;
+  }
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%04X", key);
   return hex;
