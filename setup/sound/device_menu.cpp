@@ -185,35 +185,19 @@ std::vector<std::string> DeviceEntryTexts(const ListMenu* menu) {
 }  // namespace
 
 int DeviceMenuKeyLoop(ListMenu* menu, int letterSearch) {
-  if (PickerGoOn == 1) {
-    switch (MenuReplayedResult(menu, DeviceEntryTexts(menu))) {
-      case MenuKeyResult::Chosen:
-        return menu->current;
-      case MenuKeyResult::Cancelled:
-        PickerGoOn = 0;
-        return 0;
-      case MenuKeyResult::Continue:
-        break;
-    }
-  }
-  while (PickerGoOn == 1) {
+  MenuKeyResult result = MenuKeyResult::Continue;
+  if (PickerGoOn == 1) result = MenuReplayedResult(menu, DeviceEntryTexts(menu));
+  while (result == MenuKeyResult::Continue && PickerGoOn == 1) {
     // The mouse as in every list menu: for this menu's keys only.
     KeyboardAcceptMouse(true);
     const uint16_t key = GetKey();
     KeyboardAcceptMouse(false);
-    const MenuKeyResult result = MenuApplyKey(menu, key, letterSearch);
+    result = MenuApplyKey(menu, key, letterSearch);
     if (result != MenuKeyResult::Continue && CurrentAnswersMode() == AnswersMode::Record)
       MenuNoteResult(menu, DeviceEntryTexts(menu), result);
-    switch (result) {
-      case MenuKeyResult::Chosen:
-        return menu->current;
-      case MenuKeyResult::Cancelled:
-        PickerGoOn = 0;
-        return 0;
-      case MenuKeyResult::Continue:
-        break;
-    }
   }
+  if (result == MenuKeyResult::Chosen) return menu->current;
+  if (result == MenuKeyResult::Cancelled) PickerGoOn = 0;
   return 0;
 }
 
