@@ -55,6 +55,7 @@ void Shutdown(bool transcript) {
   running = false;
   RemoveTerminalSignals();
   VideoSetDisplay(nullptr);
+  WriteString(display.Leaving());
   endwin();
   WriteString(keypadOff + mouseOff + clearOnLeaving);
   if (transcript) WriteString(ScreenTranscript(utf8));
@@ -146,7 +147,11 @@ bool TerminalStart(const TerminalOptions& options, std::string* why) {
   mouseOff = mouse ? kMouseOff : "";
   clearOnLeaving = Capability("rmcup").empty() ? Capability("clear") : "";
 
-  display.Open(utf8, LINES, COLS, TerminfoString("civis") != nullptr);
+  // Curses sends what starts the terminal (the alternate screen, the keypad)
+  // and clears it; the frames are ours from here on.
+  clearok(curscr, TRUE);
+  refresh();
+  display.Open(utf8, LINES, COLS);
   TerminalHandover handover = MakeHandover(LINES, mouseOn);
   handover.shellModes = shellModes;
   SetTerminalHandover(handover);

@@ -2,9 +2,11 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "setup/platform/cell_text.h"
 #include "setup/platform/cp437.h"
@@ -12,105 +14,88 @@
 #include "setup/platform/screen_fit.h"
 #include "setup/platform/terminal_signals.h"
 
-void TerminalDisplay::Open(bool utf8, int rows, int columns, bool canHideCursor) {
+void TerminalDisplay::Open(bool utf8, int rows, int columns) {
   utf8_ = utf8;
-  canHideCursor_ = canHideCursor;
-  depth_ = ColourDepth::None;
-  if (has_colors() && start_color() == OK) {
-    // Pair 0, the notice and whatever lies outside the 80x25 grid are in
-    // the terminal's own colours.
-    use_default_colors();
-    if (COLORS >= 16)
-      depth_ = ColourDepth::Sixteen;
-    else if (COLORS >= 8)
-      depth_ = ColourDepth::Eight;
-  }
+  caps_ = LoadTerminalCaps();
+  writer_.Open(caps_);
+  depth_ = caps_.colours >= 16  ? ColourDepth::Sixteen
+           : caps_.colours >= 8 ? ColourDepth::Eight
+                                : ColourDepth::None;
   // Without colours the program must take the monochrome highlight: the
   // emulated ports then answer as a monochrome adapter's would.
   SetMonochromeDisplay(depth_ == ColourDepth::None);
-  for (auto& row : pairs_)
-    for (auto& p : row) p = 0;
-  nextPair_ = 1;
   cursorShown_ = -1;
+  rows_ = columns_ = 0;
   Resize(rows, columns);
 }
 
 void TerminalDisplay::Resize(int rows, int columns) {
+  // Curses keeps the size for the cursor's last move when it ends.
   if (rows != rows_ || columns != columns_) resize_term(rows, columns);
   rows_ = rows;
   columns_ = columns;
   tooSmall_ = rows < kMinimumRows || columns < kScreenColumns;
+  firstRow_ = -1;
   Invalidate();
 }
 
 void TerminalDisplay::Invalidate() {
-  shadowValid_ = false;
+  writer_.Invalidate();
   noticeShown_ = false;
   cursorShown_ = -1;
-  clearok(curscr, TRUE);
 }
 
-short TerminalDisplay::PairFor(int fg, int bg) {
-  short& pair = pairs_[fg & 15][bg & 15];
-  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-    init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg));
-    pair = nextPair_++;
+std::string TerminalDisplay::Leaving() const { return caps_.sgr0 + caps_.cnorm; }
+
+void TerminalDisplay::Write(const std::string& bytes) const {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
   }
-  return pair;  // 0 when the terminal ran out of pairs: its default colours
 }
 
-void TerminalDisplay::DrawCell(int row, int column, VideoCell cell) {
+ShownCell TerminalDisplay::CellFor(VideoCell cell) const {
   const CellStyle style = StyleForAttr(cell.attr, depth_);
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.reverse) attrs |= A_REVERSE;
-  const short pair = depth_ == ColourDepth::None ? 0 : PairFor(style.fg, style.bg);
-  const uint8_t ch = style.hidden || cell.ch == 0 ? ' ' : cell.ch;
-  wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
-  if (ch >= 0x80 || ch < 0x20 || ch == 0x7F) {
-    const char32_t u = Cp437ToUnicode(ch);
-    if (utf8_ || LocaleHasCharacter(u)) {
-      text[0] = static_cast<wchar_t>(u);
-    } else if (const char acs = Cp437LineDrawing(ch)) {
-      // The terminal's line-drawing set (curses falls back to ASCII where
-      // the terminal has none).
-      text[0] = static_cast<wchar_t>(acs);
-      attrs |= A_ALTCHARSET;
-    } else {
-      text[0] = static_cast<wchar_t>(Cp437Ascii(ch));
-    }
+  ShownCell shown;
+  shown.pen.bold = style.bold;
+  shown.pen.reverse = style.reverse;
+  if (depth_ != ColourDepth::None) {
+    shown.pen.fg = style.fg;
+    shown.pen.bg = style.bg;
   }
-  cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
-  mvadd_wch(row, column, &cc);  // the bottom-right cell reports ERR but is drawn
-}
-
-void TerminalDisplay::ShowCursor(bool shown) {
-  if (cursorShown_ == (shown ? 1 : 0)) return;
-  cursorShown_ = shown ? 1 : 0;
-  if (!canHideCursor_) return;  // always on, parked when hidden
-  curs_set(shown ? 1 : 0);
-  // A hidden cursor may stay wherever the last change left it: no cursor
-  // move after every refresh.
-  leaveok(stdscr, shown ? FALSE : TRUE);
-  SetHandoverCursorShown(shown);
+  const uint8_t ch = style.hidden || cell.ch == 0 ? ' ' : cell.ch;
+  if (ch >= 0x20 && ch < 0x7F) {
+    shown.text[0] = static_cast<char>(ch);
+    return shown;
+  }
+  std::string text;
+  const char acs = Cp437LineDrawing(ch);
+  if (utf8_ || LocaleHasCharacter(Cp437ToUnicode(ch))) {
+    text = Cp437ToLocaleText(ch, utf8_);
+  } else if (acs && caps_.acs[static_cast<unsigned char>(acs)]) {
+    // The terminal's line-drawing set.
+    text = caps_.acs[static_cast<unsigned char>(acs)];
+    shown.pen.acs = true;
+  }
+  if (text.empty() || text.size() > sizeof shown.text) text = Cp437Ascii(ch);
+  std::memcpy(shown.text, text.data(), text.size());
+  shown.length = static_cast<uint8_t>(text.size());
+  return shown;
 }
 
 void TerminalDisplay::PresentNotice() {
-  if (!noticeShown_) {
-    erase();
-    char notice[80];
-    std::snprintf(notice, sizeof notice, "Please enlarge the terminal to %dx%d (now %dx%d).",
-                  kScreenColumns, kMinimumRows, columns_, rows_);
-    attrset(A_NORMAL);
-    mvaddstr(0, 0, notice);
-    // Below the first line however the terminal wrapped it.
-    addstr("\n\nEsc ends setup without saving.");
-    ShowCursor(false);
-    if (!canHideCursor_) move(0, 0);
-    noticeShown_ = true;
-  }
-  refresh();
+  if (noticeShown_) return;
+  char notice[80];
+  std::snprintf(notice, sizeof notice, "Please enlarge the terminal to %dx%d (now %dx%d).",
+                kScreenColumns, kMinimumRows, columns_, rows_);
+  out_.clear();
+  // The second line below the first however the terminal wrapped it.
+  writer_.DrawText({notice, "", "Esc ends setup without saving."}, out_);
+  Write(out_);
+  SetHandoverCursorShown(false);
+  cursorShown_ = 0;
+  noticeShown_ = true;
 }
 
 void TerminalDisplay::Present() {
@@ -119,27 +104,28 @@ void TerminalDisplay::Present() {
     return;
   }
   const int firstRow = FirstShownRow(rows_, depth_);
+  const int shownRows = std::min(kScreenRows, rows_);
   if (firstRow != firstRow_) {
     firstRow_ = firstRow;
-    shadowValid_ = false;
+    writer_.Resize(rows_, columns_, std::min(shownRows, kScreenRows - firstRow), kScreenColumns);
+    cursorShown_ = -1;
   }
-  const int lastRow = std::min(kScreenRows, firstRow_ + rows_) - 1;
-  if (!shadowValid_) erase();
-  for (int r = firstRow_; r <= lastRow; ++r)
-    for (int c = 0; c < kScreenColumns; ++c) {
-      const VideoCell cell = VideoCells[r][c];
-      VideoCell& old = shadow_[r][c];
-      if (shadowValid_ && old.ch == cell.ch && old.attr == cell.attr) continue;
-      DrawCell(r - firstRow_, c, cell);
-      old = cell;
-    }
-  shadowValid_ = true;
+  const int pictureRows = std::min(shownRows, kScreenRows - firstRow_);
+  const int lastRow = firstRow_ + pictureRows - 1;
+  picture_.resize(static_cast<std::size_t>(pictureRows) * kScreenColumns);
+  for (int r = 0; r < pictureRows; ++r)
+    for (int c = 0; c < kScreenColumns; ++c)
+      picture_[static_cast<std::size_t>(r) * kScreenColumns + static_cast<std::size_t>(c)] =
+          CellFor(VideoCells[firstRow_ + r][c]);
   const bool shown = VideoCursorRow >= firstRow_ && VideoCursorRow <= lastRow &&
                      VideoCursorColumn >= 0 && VideoCursorColumn < kScreenColumns;
-  ShowCursor(shown);
-  if (shown)
-    move(VideoCursorRow - firstRow_, VideoCursorColumn);
-  else if (!canHideCursor_)
-    move(lastRow - firstRow_, kScreenColumns - 1);  // one fixed place
-  refresh();
+  out_.clear();
+  // Where the cursor cannot be hidden it waits in one fixed place.
+  writer_.Draw(picture_, shown ? VideoCursorRow - firstRow_ : -1, VideoCursorColumn,
+               pictureRows - 1, kScreenColumns - 1, out_);
+  Write(out_);
+  if (cursorShown_ != (shown ? 1 : 0)) {
+    cursorShown_ = shown ? 1 : 0;
+    SetHandoverCursorShown(shown);
+  }
 }

@@ -1,8 +1,11 @@
-// The cell grid shown on the user's terminal through ncursesw. Only cells
-// that changed since the last Present are written.
+// The cell grid shown on the user's terminal. Only cells that changed since
+// the last Present are written (FrameWriter), in one write.
 #pragma once
 
+#include <string>
+
 #include "setup/platform/cell_style.h"
+#include "setup/platform/frame_writer.h"
 #include "setup/platform/video.h"
 
 // The smallest terminal the grid is shown in: a 24-row one shows 24 of its
@@ -11,16 +14,18 @@ constexpr int kMinimumRows = kScreenRows - 1;
 
 class TerminalDisplay : public VideoDisplay {
  public:
-  // After newterm: picks the colours the terminal has (and tells the port
-  // emulation when it has none) and takes the terminal's size. canHideCursor:
-  // the terminal can make its cursor invisible; where it cannot, the cursor
-  // is parked in the bottom-right cell while the program hides it.
-  void Open(bool utf8, int rows, int columns, bool canHideCursor);
+  // After curses has started the terminal and cleared it: takes the
+  // terminal's capabilities and colours (and tells the port emulation when it
+  // has none) and its size. Where the cursor cannot be made invisible, it is
+  // parked in the bottom-right cell while the program hides it.
+  void Open(bool utf8, int rows, int columns);
   void Present() override;
   // The terminal's new size; everything is drawn again.
   void Resize(int rows, int columns);
   // The terminal may show anything (after a resume): draw everything again.
   void Invalidate();
+  // What gives the terminal back its default attributes and its cursor.
+  std::string Leaving() const;
   // Smaller than 80x24: a notice is shown instead of the grid.
   bool TooSmall() const { return tooSmall_; }
   // The grid row on the terminal's top row (FirstShownRow at the last
@@ -29,22 +34,20 @@ class TerminalDisplay : public VideoDisplay {
   ColourDepth Depth() const { return depth_; }
 
  private:
-  void DrawCell(int row, int column, VideoCell cell);
-  short PairFor(int fg, int bg);
-  void ShowCursor(bool shown);
+  ShownCell CellFor(VideoCell cell) const;
   void PresentNotice();
+  void Write(const std::string& bytes) const;
 
+  TerminalCaps caps_;
+  FrameWriter writer_;
   bool utf8_ = true;
-  bool canHideCursor_ = true;
   ColourDepth depth_ = ColourDepth::None;
   int rows_ = 0;
   int columns_ = 0;
   bool tooSmall_ = false;
   bool noticeShown_ = false;
-  bool shadowValid_ = false;
-  int firstRow_ = 0;
+  int firstRow_ = -1;
   int cursorShown_ = -1;  // unknown
-  short pairs_[16][16] = {};
-  short nextPair_ = 1;
-  VideoCell shadow_[kScreenRows][kScreenColumns] = {};
+  std::vector<ShownCell> picture_;
+  std::string out_;
 };

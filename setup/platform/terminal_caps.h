@@ -1,0 +1,41 @@
+// What the frame writer needs to know of the terminal: the capabilities it
+// draws with, read once from the terminal's description.
+#pragma once
+
+#include <string>
+
+// Capabilities are kept as written to the terminal, padding left out; an
+// empty string is one the terminal lacks.
+struct TerminalCaps {
+  std::string cup;           // cursor to (row, column)
+  std::string hpa;           // cursor to a column of its row
+  std::string vpa;           // cursor to a row, its column kept
+  std::string cuf;           // cursor right n columns
+  std::string cr;            // cursor to column 0
+  std::string cud1;          // cursor down a row
+  std::string el;            // blank to the end of the row
+  std::string ech;           // blank n cells, the cursor kept
+  std::string clear;         // blank the screen, cursor home
+  std::string sgr0;          // every attribute off, the default colours
+  std::string bold, rev;     // one attribute on
+  std::string setaf, setab;  // a foreground or background colour
+  std::string op;            // the default colours
+  std::string smacs, rmacs;  // the line-drawing set on and off
+  std::string civis, cnorm;  // the cursor hidden and shown
+  // The terminal's character for each VT100 line-drawing letter, 0 where it
+  // has none (from acsc).
+  char acs[128] = {};
+  int colours = 0;      // 0 without setaf and setab
+  bool am = false;      // writing the last column wraps the cursor
+  bool xenl = false;    // ... only when the next character comes
+  bool bce = false;     // blanks take the current background
+  bool msgr = false;    // the cursor may move with attributes on
+};
+
+// The capabilities of the terminal curses was started on.
+TerminalCaps LoadTerminalCaps();
+
+// A parameterised capability with its numbers filled in ("" for a missing
+// one).
+std::string CapWith(const std::string& cap, int a);
+std::string CapWith(const std::string& cap, int a, int b);
