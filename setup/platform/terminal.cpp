@@ -18,6 +18,7 @@
 #include "setup/platform/terminal_display.h"
 #include "setup/platform/terminal_keys.h"
 #include "setup/platform/terminal_signals.h"
+#include "setup/platform/terminal_write.h"
 #include "setup/platform/terminate.h"
 #include "setup/platform/terminfo.h"
 #include "setup/platform/video.h"
@@ -40,14 +41,6 @@ std::string Capability(const char* name) {
   return s ? WithoutPadding(s) : "";
 }
 
-void WriteString(const std::string& s) {
-  for (std::size_t done = 0; done < s.size();) {
-    const ssize_t n = write(STDOUT_FILENO, s.data() + done, s.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // Gives the terminal back; with the transcript, the final screen's rows stay
 // readable in the shell (the exit message and the rows above it).
 void Shutdown(bool transcript) {
@@ -55,10 +48,10 @@ void Shutdown(bool transcript) {
   running = false;
   RemoveTerminalSignals();
   VideoSetDisplay(nullptr);
-  WriteString(display.Leaving());
+  WriteToTerminal(display.Leaving());
   endwin();
-  WriteString(keypadOff + mouseOff + clearOnLeaving);
-  if (transcript) WriteString(ScreenTranscript(utf8));
+  WriteToTerminal(keypadOff + mouseOff + clearOnLeaving);
+  if (transcript) WriteToTerminal(ScreenTranscript(utf8));
   ReleaseStderr();
 }
 
@@ -155,7 +148,7 @@ bool TerminalStart(const TerminalOptions& options, std::string* why) {
   TerminalHandover handover = MakeHandover(LINES, mouseOn);
   handover.shellModes = shellModes;
   SetTerminalHandover(handover);
-  WriteString(mouseOn);
+  WriteToTerminal(mouseOn);
 
   keys = std::make_unique<TerminalKeys>(display, KeyDecoder(MakeKeyTable(TerminfoString), utf8),
                                         STDIN_FILENO, EscDelayFromEnvironment(), mouse,

@@ -41,7 +41,8 @@ TerminalCaps LoadTerminalCaps() {
   if (!caps.smacs.empty() && !caps.rmacs.empty())
     if (const char* acsc = TerminfoString("acsc"))
       for (const char* p = acsc; p[0] && p[1]; p += 2)
-        if (static_cast<unsigned char>(p[0]) < 128) caps.acs[static_cast<unsigned char>(p[0])] = p[1];
+        if (static_cast<unsigned char>(p[0]) < 128)
+          caps.acs[static_cast<unsigned char>(p[0])] = p[1];
   const int colours = tigetnum("colors");
   if (colours > 0 && !caps.setaf.empty() && !caps.setab.empty()) caps.colours = colours;
   caps.am = Flag("am");

@@ -25,11 +25,11 @@ struct TerminalCaps {
   // The terminal's character for each VT100 line-drawing letter, 0 where it
   // has none (from acsc).
   char acs[128] = {};
-  int colours = 0;      // 0 without setaf and setab
-  bool am = false;      // writing the last column wraps the cursor
-  bool xenl = false;    // ... only when the next character comes
-  bool bce = false;     // blanks take the current background
-  bool msgr = false;    // the cursor may move with attributes on
+  int colours = 0;    // 0 without setaf and setab
+  bool am = false;    // writing the last column wraps the cursor
+  bool xenl = false;  // ... only when the next character comes
+  bool bce = false;   // blanks take the current background
+  bool msgr = false;  // the cursor may move with attributes on
 };
 
 // The capabilities of the terminal curses was started on.

@@ -2,7 +2,6 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "setup/platform/ports.h"
 #include "setup/platform/screen_fit.h"
 #include "setup/platform/terminal_signals.h"
+#include "setup/platform/terminal_write.h"
 
 void TerminalDisplay::Open(bool utf8, int rows, int columns) {
   utf8_ = utf8;
@@ -46,14 +46,6 @@ void TerminalDisplay::Invalidate() {
 }
 
 std::string TerminalDisplay::Leaving() const { return caps_.sgr0 + caps_.cnorm; }
-
-void TerminalDisplay::Write(const std::string& bytes) const {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 ShownCell TerminalDisplay::CellFor(VideoCell cell) const {
   const CellStyle style = StyleForAttr(cell.attr, depth_);
@@ -92,7 +84,7 @@ void TerminalDisplay::PresentNotice() {
   out_.clear();
   // The second line below the first however the terminal wrapped it.
   writer_.DrawText({notice, "", "Esc ends setup without saving."}, out_);
-  Write(out_);
+  WriteToTerminal(out_);
   SetHandoverCursorShown(false);
   cursorShown_ = 0;
   noticeShown_ = true;
@@ -123,7 +115,7 @@ void TerminalDisplay::Present() {
   // Where the cursor cannot be hidden it waits in one fixed place.
   writer_.Draw(picture_, shown ? VideoCursorRow - firstRow_ : -1, VideoCursorColumn,
                pictureRows - 1, kScreenColumns - 1, out_);
-  Write(out_);
+  WriteToTerminal(out_);
   if (cursorShown_ != (shown ? 1 : 0)) {
     cursorShown_ = shown ? 1 : 0;
     SetHandoverCursorShown(shown);

@@ -36,7 +36,6 @@ class TerminalDisplay : public VideoDisplay {
  private:
   ShownCell CellFor(VideoCell cell) const;
   void PresentNotice();
-  void Write(const std::string& bytes) const;
 
   TerminalCaps caps_;
   FrameWriter writer_;

@@ -55,8 +55,7 @@ char32_t FirstCharacter(const ShownCell& cell) {
 // and its ground with reverse applied (a blank shows only its ground).
 std::string Seen(char32_t ch, int fg, int bg, bool bold, bool reverse) {
   if (reverse) std::swap(fg, bg);
-  if (ch == 0 || ch == ' ')
-    return "blank on " + std::to_string(reverse && bg < 0 ? -3 : bg);
+  if (ch == 0 || ch == ' ') return "blank on " + std::to_string(reverse && bg < 0 ? -3 : bg);
   return std::to_string(ch) + " " + std::to_string(reverse && fg < 0 ? -4 : fg) + " on " +
          std::to_string(reverse && bg < 0 ? -3 : bg) + (bold ? " bold" : "");
 }
@@ -81,8 +80,8 @@ class PictureMaker {
       : rows_(rows), columns_(columns), random_(seed), picture_(rows * columns) {
     if (caps.colours > 0) {
       const int bright = caps.colours >= 16 ? 15 : 7;
-      pens_ = {Pen{}, Pen{7, 4}, Pen{bright, 4, true}, Pen{0, 7}, Pen{3, 1, true}, Pen{6, -1},
-               Pen{-1, 2}, Pen{7, 0, false, true}};
+      pens_ = {Pen{},           Pen{7, 4},  Pen{bright, 4, true}, Pen{0, 7},
+               Pen{3, 1, true}, Pen{6, -1}, Pen{-1, 2},           Pen{7, 0, false, true}};
     } else {
       pens_ = {Pen{}, Pen{-1, -1, true}, Pen{-1, -1, false, true}, Pen{-1, -1, true, true}};
     }
@@ -169,8 +168,8 @@ TEST_P(FrameWriterOn, TheTerminalShowsEveryPicture) {
     const int cursorRow = cursor ? static_cast<int>(random() % layout.pictureRows) : -1;
     const int cursorColumn = static_cast<int>(random() % layout.pictureColumns);
     std::string out;
-    writer.Draw(picture, cursorRow, cursorColumn, layout.pictureRows - 1,
-                layout.pictureColumns - 1, out);
+    writer.Draw(picture, cursorRow, cursorColumn, layout.pictureRows - 1, layout.pictureColumns - 1,
+                out);
     emulator.Feed(out);
     for (int r = 0; r < layout.rows; ++r)
       for (int c = 0; c < layout.columns; ++c) {
@@ -188,20 +187,18 @@ TEST_P(FrameWriterOn, TheTerminalShowsEveryPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOn,
-                         testing::Values(Layout{"xterm-256color", 6, 20, 6, 20},
-                                         Layout{"xterm-256color", 8, 26, 6, 20},
-                                         Layout{"xterm", 6, 20, 6, 20},
-                                         Layout{"tmux-256color", 6, 20, 6, 20},
-                                         Layout{"screen", 7, 24, 6, 20},
-                                         Layout{"vt100", 6, 20, 6, 20},
-                                         Layout{"xterm-mono", 6, 20, 6, 20}),
-                         [](const testing::TestParamInfo<Layout>& param) {
-                           std::string name = param.param.terminal;
-                           for (char& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name + "_" + std::to_string(param.param.columns);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, FrameWriterOn,
+    testing::Values(Layout{"xterm-256color", 6, 20, 6, 20}, Layout{"xterm-256color", 8, 26, 6, 20},
+                    Layout{"xterm", 6, 20, 6, 20}, Layout{"tmux-256color", 6, 20, 6, 20},
+                    Layout{"screen", 7, 24, 6, 20}, Layout{"vt100", 6, 20, 6, 20},
+                    Layout{"xterm-mono", 6, 20, 6, 20}),
+    [](const testing::TestParamInfo<Layout>& param) {
+      std::string name = param.param.terminal;
+      for (char& ch : name)
+        if (ch == '-') ch = '_';
+      return name + "_" + std::to_string(param.param.columns);
+    });
 
 TerminalCaps Xterm() {
   TerminalCaps caps;
