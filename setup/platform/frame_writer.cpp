@@ -43,15 +43,6 @@ void FrameWriter::Invalidate() {
   cursorShown_ = -1;
 }
 
-void FrameWriter::AssumeCleared() {
-  shown_.assign(shown_.size(), ShownCell{});
-  valid_ = true;
-  pen_ = Pen{};
-  penKnown_ = true;
-  cursorRow_ = cursorColumn_ = 0;
-  cursorShown_ = -1;
-}
-
 // Bytes from pen from to pen to: the changes alone where nothing has to be
 // turned off, else (or where it is shorter) every attribute off and the new
 // ones on. Curses, too, takes sgr0 to give the default colours.

@@ -41,9 +41,6 @@ class FrameWriter {
   // The terminal may show anything, in any attributes, the cursor anywhere
   // (after a resume): cleared on the next Draw.
   void Invalidate();
-  // The screen was just cleared by someone else, the cursor home and the
-  // attributes off.
-  void AssumeCleared();
 
   // Appends to out what makes the terminal show picture (pictureRows rows of
   // pictureColumns cells). The cursor is then shown at (cursorRow,
