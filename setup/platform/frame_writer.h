@@ -52,6 +52,7 @@ class FrameWriter {
   // top-left corner, in the default colours. The next Draw clears again.
   void DrawText(const std::vector<std::string>& lines, std::string& out);
 
+  const TerminalCaps& Caps() const { return caps_; }
   // What the terminal shows at a picture cell, as far as the writer knows.
   const ShownCell& Shown(int row, int column) const { return shown_[Index(row, column)]; }
 

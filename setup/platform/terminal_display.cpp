@@ -16,11 +16,11 @@
 
 void TerminalDisplay::Open(bool utf8, int rows, int columns) {
   utf8_ = utf8;
-  caps_ = LoadTerminalCaps();
-  writer_.Open(caps_);
-  depth_ = caps_.colours >= 16  ? ColourDepth::Sixteen
-           : caps_.colours >= 8 ? ColourDepth::Eight
-                                : ColourDepth::None;
+  writer_.Open(LoadTerminalCaps());
+  const int colours = writer_.Caps().colours;
+  depth_ = colours >= 16  ? ColourDepth::Sixteen
+           : colours >= 8 ? ColourDepth::Eight
+                          : ColourDepth::None;
   // Without colours the program must take the monochrome highlight: the
   // emulated ports then answer as a monochrome adapter's would.
   SetMonochromeDisplay(depth_ == ColourDepth::None);
@@ -45,7 +45,7 @@ void TerminalDisplay::Invalidate() {
   cursorShown_ = -1;
 }
 
-std::string TerminalDisplay::Leaving() const { return caps_.sgr0 + caps_.cnorm; }
+std::string TerminalDisplay::Leaving() const { return writer_.Caps().sgr0 + writer_.Caps().cnorm; }
 
 ShownCell TerminalDisplay::CellFor(VideoCell cell) const {
   const CellStyle style = StyleForAttr(cell.attr, depth_);
@@ -62,12 +62,13 @@ ShownCell TerminalDisplay::CellFor(VideoCell cell) const {
     return shown;
   }
   std::string text;
-  const char acs = Cp437LineDrawing(ch);
   if (utf8_ || LocaleHasCharacter(Cp437ToUnicode(ch))) {
     text = Cp437ToLocaleText(ch, utf8_);
-  } else if (acs && caps_.acs[static_cast<unsigned char>(acs)]) {
-    // The terminal's line-drawing set.
-    text = caps_.acs[static_cast<unsigned char>(acs)];
+  } else if (const char drawing =
+                 writer_.Caps().acs[static_cast<unsigned char>(Cp437LineDrawing(ch))]) {
+    // The terminal's line-drawing set (none for the letter 0: not a box
+    // character).
+    text = drawing;
     shown.pen.acs = true;
   }
   if (text.empty() || text.size() > sizeof shown.text) text = Cp437Ascii(ch);

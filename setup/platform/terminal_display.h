@@ -37,7 +37,6 @@ class TerminalDisplay : public VideoDisplay {
   ShownCell CellFor(VideoCell cell) const;
   void PresentNotice();
 
-  TerminalCaps caps_;
   FrameWriter writer_;
   bool utf8_ = true;
   ColourDepth depth_ = ColourDepth::None;
