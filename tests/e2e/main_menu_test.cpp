@@ -15,6 +15,7 @@
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/e2e/typed_keys.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
@@ -28,24 +29,6 @@ constexpr int kMenuTop = 9;
 constexpr int kTextColumn = 4;
 constexpr int kLineWidth = 70;
 constexpr int kStatusRow = 24;
-
-std::string Cells(PtySession& session, int row, int col, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += session.Cell(row, col + i).ch;
-  return text;
-}
-
-// Row and column where text starts on the screen, (-1, -1) when it is not
-// there. Columns count cells, not bytes: frames are multi-byte in UTF-8.
-std::pair<int, int> FindCells(PtySession& session, const std::string& text) {
-  const int length = static_cast<int>(text.size());
-  for (int row = 0; row < session.Rows(); ++row) {
-    for (int col = 0; col + length <= session.Cols(); ++col) {
-      if (Cells(session, row, col, length) == text) return {row, col};
-    }
-  }
-  return {-1, -1};
-}
 
 using testsupport::TrimRight;
 

@@ -17,6 +17,7 @@
 
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,21 +29,6 @@ constexpr int kHighlight = 0x4F;  // the current entry on a colour terminal
 // Reads the program's output until done() holds; false on timeout.
 bool WaitUntil(PtySession& session, const std::function<bool()>& done, int timeoutMs = 5000) {
   return session.WaitUntil([&done](PtySession&) { return done(); }, timeoutMs);
-}
-
-std::string Cells(PtySession& session, int row, int col, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += session.Cell(row, col + i).ch;
-  return text;
-}
-
-// Row and column where text starts, (-1, -1) when it is not on the screen.
-std::pair<int, int> FindCells(PtySession& session, const std::string& text) {
-  const int length = static_cast<int>(text.size());
-  for (int row = 0; row < session.Rows(); ++row)
-    for (int col = 0; col + length <= session.Cols(); ++col)
-      if (Cells(session, row, col, length) == text) return {row, col};
-  return {-1, -1};
 }
 
 class Terminal : public DemoMediumTest {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "setup/platform/critical_error.h"
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/terminate.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/throwing_terminator.h"
@@ -337,16 +335,11 @@ TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
   WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
   WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 20;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testsupport::FileSizeLimit fullDisk(20);
+  ASSERT_TRUE(fullDisk.Applied());
   SetupState state = SampleState();
   const bool ended = Save(&state);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
+  fullDisk.Lift();
 
   EXPECT_TRUE(ended);
   EXPECT_STREQ(lastExitMessage, kWriteError);

@@ -25,6 +25,7 @@
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
+#include "tests/support/medium_drives.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/throwing_terminator.h"
@@ -78,12 +79,7 @@ class Session {
     ResetDeviceState();
     ResetPrinters();
     ResetDosFiles();
-    Medium().Clear();
-    Work().Clear();
-    ResetDrives();
-    MountDrive(3, DriveKind::CdRom, Medium().Path());
-    MountDrive(2, DriveKind::HardDisk, Work().Path());
-    SetCurrentDrive(2);
+    testsupport::MountMediumAndWork(Medium(), Work());
     static char program[] = "D:\\SETUP.EXE";
     static char noInit[] = "NOINIT";
     char* argv[] = {program, noInit};

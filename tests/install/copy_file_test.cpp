@@ -1,14 +1,13 @@
 #include "setup/install/copy_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
 #include "setup/platform/heap.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -92,15 +91,10 @@ TEST_F(CopyFileTest, CopiesFromACdRom) {
 // does on a full disk. The copy fails and leaves no torn file.
 TEST_F(CopyFileTest, AFullDiskFailsAndLeavesNoTornFile) {
   drive_.Write("SRC.BIN", std::string(50000, 'z'));
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 10000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testsupport::FileSizeLimit fullDisk(10000);
+  ASSERT_TRUE(fullDisk.Applied());
   const int16_t code = Copy("SRC.BIN", "DST.BIN");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
+  fullDisk.Lift();
 
   EXPECT_TRUE(code == kCopyWriteOutput || code == kCopyCloseOutput) << code;
   EXPECT_NE(report_.find("failed on output file: File too large\n"), std::string::npos) << report_;

@@ -17,6 +17,7 @@
 #include "setup/platform/dos_drives.h"
 #include "setup/platform/dos_files.h"
 #include "setup/ui/dos_services.h"
+#include "tests/support/medium_drives.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
@@ -69,12 +70,7 @@ class InstallTest : public testsupport::ScreenFixture {
     ResetProgramState();
     ResetInstallState();
     ResetDosFiles();
-    medium.Clear();
-    work.Clear();
-    ResetDrives();
-    MountDrive(3, DriveKind::CdRom, medium.Path());
-    MountDrive(2, DriveKind::HardDisk, work.Path());
-    SetCurrentDrive(2);
+    testsupport::MountMediumAndWork(medium, work);
     SetCommandLine({"D:\\SETUP.EXE"});
     std::strcpy(productNameText, "Demo Quest");
     std::strcpy(exeNameText, "DEMO");

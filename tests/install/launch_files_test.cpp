@@ -3,14 +3,13 @@
 #include "setup/install/launch_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <string>
 
 #include "install_fixture.h"
 #include "setup/ui/string_list.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -141,16 +140,11 @@ TEST_F(LaunchFilesTest, AStemThatIsNotAPlainDosNameIsRefused) {
 // behind torn.
 TEST_F(LaunchFilesTest, ABatchFileOnAFullDiskIsNotLeftHalfWritten) {
   std::strcpy(DestinationPath, "C:\\PRODUCT");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 20;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testsupport::FileSizeLimit fullDisk(20);
+  ASSERT_TRUE(fullDisk.Applied());
   const int batch = WriteBatchFile("SETUP");
   const int location = WriteLocationFile("DEMO");  // 3 bytes fit
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
+  fullDisk.Lift();
   EXPECT_EQ(batch, 1);
   EXPECT_FALSE(work.Exists("SETUP.BAT"));
   EXPECT_EQ(location, 0);

@@ -21,6 +21,7 @@
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
+#include "tests/support/medium_drives.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
@@ -79,12 +80,7 @@ class StartupTest : public testsupport::ScreenFixture {
     ResetPrinters();
     ResetDosFiles();
     SetMonochromeDisplay(false);
-    medium.Clear();
-    work.Clear();
-    ResetDrives();
-    MountDrive(3, DriveKind::CdRom, medium.Path());
-    MountDrive(2, DriveKind::HardDisk, work.Path());
-    SetCurrentDrive(2);
+    testsupport::MountMediumAndWork(medium, work);
     SetCommandLine({"D:\\SETUP.EXE"});
     fakeSeconds = 1000;
     naps = 0;
