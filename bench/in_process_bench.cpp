@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "setup/install/copy_file.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/video.h"
+#include "setup/dos/copy_file.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/pc/video.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/screen.h"
 #include "tests/support/temp_dir.h"

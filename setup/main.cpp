@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "setup/platform/answer_file.h"
-#include "setup/platform/host_options.h"
-#include "setup/platform/terminal.h"
-#include "setup/platform/terminal_signals.h"
-#include "setup/platform/terminate.h"
+#include "setup/base/terminate.h"
+#include "setup/host/answer_file.h"
+#include "setup/host/host_options.h"
 #include "setup/startup/main_menu.h"
+#include "setup/terminal/terminal.h"
+#include "setup/terminal/terminal_signals.h"
 #include "setup/ui/answers.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/heap.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/dos_file.h"
-#include "setup/platform/heap.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "setup/base/heap.h"
+#include "setup/base/string_list.h"
+#include "setup/base/terminate.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/dos_file.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/heap.h"
-#include "setup/platform/terminate.h"
-#include "setup/ui/dos_services.h"
-#include "setup/ui/string_list.h"
 
 namespace {
 

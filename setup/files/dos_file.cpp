@@ -1,6 +1,6 @@
 #include "setup/files/dos_file.h"
 
-#include "setup/platform/dos_files.h"
+#include "setup/dos/dos_files.h"
 
 int FileOpenRead(const char* path, uint16_t* handle) {
   return DosOpen(path, kDosRead, handle) == kDosOk ? 1 : 0;

@@ -1,6 +1,6 @@
 // Thin wrappers over the DOS file services for the setup files and their
 // writers. Each returns 1 when DOS reported success and 0 otherwise; handles
-// are DOS handles (see setup/platform/dos_files.h).
+// are DOS handles (see setup/dos/dos_files.h).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
 
 struct SetupState {
   int16_t graphicsMode;

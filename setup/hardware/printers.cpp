@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "setup/base/heap.h"
 #include "setup/files/dos_file.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/heap.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 

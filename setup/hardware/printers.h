@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
 
 // Reads the printer list: printerNames, printerCompanions and
 // productInfo.printerItems. Returns 1 when loaded; 0 with a notice when the

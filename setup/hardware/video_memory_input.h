@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
 
 // offered may be null (SETUP.CFG gives no list): the menu is empty and the
 // field stays. Each returns field.

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "setup/install/copy_file.h"
+#include "setup/base/string_list.h"
+#include "setup/dos/copy_file.h"
+#include "setup/dos/dos_files.h"
 #include "setup/install/install_screen.h"
 #include "setup/install/install_state.h"
-#include "setup/platform/dos_files.h"
 #include "setup/ui/screen.h"
-#include "setup/ui/string_list.h"
 
 namespace {
 constexpr int kCopyRow = 11;

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
 #include "setup/install/install_screen.h"
 #include "setup/install/install_state.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
-#include "setup/ui/dos_services.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
 

@@ -6,7 +6,7 @@
 
 #include "setup/install/install_screen.h"
 #include "setup/install/install_state.h"
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "setup/base/string_list.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/program_state.h"
 #include "setup/install/install_state.h"
 #include "setup/install/source_dir.h"
-#include "setup/ui/string_list.h"
 
 namespace {
 constexpr char kCfgName[] = "SETUP.CFG";

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/string_list.h"
+#include "setup/dos/dos_files.h"
 #include "setup/files/dos_file.h"
 #include "setup/files/program_state.h"
 #include "setup/install/install_state.h"
-#include "setup/platform/dos_files.h"
-#include "setup/ui/string_list.h"
 
 namespace {
 constexpr int kMaxStem = 8;

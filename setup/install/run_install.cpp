@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "setup/base/terminate.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
 #include "setup/install/add_files.h"
 #include "setup/install/check_destination.h"
@@ -11,11 +14,8 @@
 #include "setup/install/install_state.h"
 #include "setup/install/launch_files.h"
 #include "setup/install/source_dir.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/keyboard.h"
-#include "setup/platform/terminate.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
-#include "setup/ui/dos_services.h"
 #include "setup/ui/screen.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
+#include "setup/host/command_line.h"
 #include "setup/install/install_state.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/dos_files.h"
 
 namespace {
 int Fail(char* out) {

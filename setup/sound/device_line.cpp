@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "setup/base/string_list.h"
 #include "setup/files/program_state.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
 #include "setup/sound/driver_table.h"
-#include "setup/ui/string_list.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/heap.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/heap.h"
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
 #include "setup/sound/driver_table.h"

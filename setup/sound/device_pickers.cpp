@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "setup/base/heap.h"
+#include "setup/base/terminate.h"
+#include "setup/dos/copy_file.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
-#include "setup/install/copy_file.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/heap.h"
-#include "setup/platform/terminate.h"
+#include "setup/host/command_line.h"
 #include "setup/sound/device_menu.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
@@ -18,7 +19,6 @@
 #include "setup/sound/port_menus.h"
 #include "setup/sound/preset.h"
 #include "setup/ui/answers.h"
-#include "setup/ui/dos_services.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 

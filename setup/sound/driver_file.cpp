@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "setup/platform/dos_files.h"
+#include "setup/dos/dos_files.h"
 #include "setup/sound/device_state.h"
 
 namespace {

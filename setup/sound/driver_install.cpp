@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
+#include "setup/dos/copy_file.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
-#include "setup/install/copy_file.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_notice.h"
 #include "setup/sound/driver_table.h"
-#include "setup/ui/dos_services.h"
 
 namespace {
 constexpr uint8_t kHiddenAndSystem = 0x06;

@@ -1,6 +1,6 @@
 #include "setup/sound/driver_notice.h"
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "setup/platform/dos_files.h"
-#include "setup/platform/keyboard.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_notice.h"
 #include "setup/ui/answers.h"
-#include "setup/ui/dos_services.h"
 #include "setup/ui/screen.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "setup/base/heap.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
-#include "setup/platform/heap.h"
 #include "setup/sound/device_state.h"
 
 namespace {

@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/heap.h"
+#include "setup/base/terminate.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/heap.h"
-#include "setup/platform/keyboard.h"
-#include "setup/platform/terminate.h"
+#include "setup/host/command_line.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/device_menu.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_install.h"
 #include "setup/sound/driver_notice.h"
 #include "setup/sound/driver_path.h"
 #include "setup/sound/driver_table.h"
-#include "setup/ui/dos_services.h"
 #include "setup/ui/list_menu.h"
 
 DriverTable* MidiCardTable = nullptr;

@@ -1,6 +1,6 @@
 #include "setup/sound/port_menus.h"
 
-#include "setup/platform/heap.h"
+#include "setup/base/heap.h"
 #include "setup/sound/device_menu.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"

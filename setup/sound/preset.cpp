@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "setup/install/copy_file.h"
-#include "setup/platform/dos_files.h"
+#include "setup/dos/copy_file.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_install.h"
-#include "setup/ui/dos_services.h"
 
 void ApplyPreset(int presetNumber) {
   char source[24];

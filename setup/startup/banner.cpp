@@ -2,7 +2,7 @@
 #include <ctime>
 #include <thread>
 
-#include "setup/platform/video.h"
+#include "setup/pc/video.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/ui/screen.h"
 

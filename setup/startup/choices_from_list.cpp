@@ -1,5 +1,5 @@
+#include "setup/base/heap.h"
 #include "setup/files/cfg_text.h"
-#include "setup/platform/heap.h"
 #include "setup/startup/program_init.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "setup/files/cfg_text.h"
-#include "setup/platform/command_line.h"
+#include "setup/host/command_line.h"
 #include "setup/startup/exit_to_dos.h"
 
 char* FindSwitch(const char* word) {

@@ -1,8 +1,8 @@
 #include "setup/startup/exit_to_dos.h"
 
+#include "setup/base/terminate.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/terminate.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 

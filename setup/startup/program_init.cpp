@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "setup/base/heap.h"
+#include "setup/base/terminate.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/configuration.h"
@@ -10,9 +12,7 @@
 #include "setup/hardware/builtin_list.h"
 #include "setup/hardware/printers.h"
 #include "setup/hardware/selection_names.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/heap.h"
-#include "setup/platform/terminate.h"
+#include "setup/host/command_line.h"
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "setup/platform/cell_text.h"
-#include "setup/platform/keyboard.h"
+#include "setup/pc/cell_text.h"
+#include "setup/pc/keyboard.h"
 
 namespace {
 constexpr char kArrow[] = " -> ";

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "setup/platform/answer_file.h"
-#include "setup/platform/cell_text.h"
-#include "setup/platform/keyboard.h"
-#include "setup/platform/terminate.h"
+#include "setup/base/terminate.h"
+#include "setup/host/answer_file.h"
+#include "setup/pc/cell_text.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answer_text.h"
 
 void (*MisfitCleanup)() = nullptr;

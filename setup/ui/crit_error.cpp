@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "setup/platform/critical_error.h"
-#include "setup/platform/terminate.h"
+#include "setup/base/terminate.h"
+#include "setup/dos/critical_error.h"
 #include "setup/ui/prompt_box.h"
 
 CritExitRoutine CritErrorExit = nullptr;

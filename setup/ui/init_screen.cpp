@@ -1,4 +1,4 @@
-#include "setup/platform/video.h"
+#include "setup/pc/video.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 

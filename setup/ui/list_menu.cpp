@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "setup/platform/heap.h"
+#include "setup/base/heap.h"
 #include "setup/ui/list_menu_internal.h"
 
 using namespace list_menu_detail;

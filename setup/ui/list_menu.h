@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
 #include "setup/ui/windows.h"
 
 struct ListMenu {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/list_menu_internal.h"

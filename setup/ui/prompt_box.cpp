@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
 

@@ -1,8 +1,8 @@
 #include "setup/ui/screen.h"
 
-#include "setup/platform/keyboard.h"
-#include "setup/platform/ports.h"
-#include "setup/platform/video.h"
+#include "setup/pc/keyboard.h"
+#include "setup/pc/ports.h"
+#include "setup/pc/video.h"
 
 uint16_t TextAttr = 0;
 uint16_t BackAttr = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setup/platform/video.h"
+#include "setup/pc/video.h"
 #include "setup/ui/screen.h"
 
 namespace {

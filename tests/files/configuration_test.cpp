@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/terminate.h"
+#include "setup/dos/critical_error.h"
+#include "setup/dos/dos_drives.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/critical_error.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/terminate.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_drive.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/dos_path.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_path.h"
 
 namespace {
 

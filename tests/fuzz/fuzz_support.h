@@ -10,14 +10,14 @@
 #include <cstdint>
 #include <string>
 
+#include "setup/base/terminate.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
 #include "setup/files/program_state.h"
 #include "setup/hardware/printers.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/keyboard.h"
-#include "setup/platform/terminate.h"
-#include "setup/platform/video.h"
+#include "setup/host/command_line.h"
+#include "setup/pc/keyboard.h"
+#include "setup/pc/video.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"

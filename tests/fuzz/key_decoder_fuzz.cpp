@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "setup/platform/key_decoder.h"
+#include "setup/terminal/key_decoder.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/heap.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/heap.h"
-#include "setup/platform/keyboard.h"
-#include "setup/platform/video.h"
+#include "setup/pc/keyboard.h"
+#include "setup/pc/video.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_drive.h"

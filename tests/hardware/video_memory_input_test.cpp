@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "setup/platform/keyboard.h"
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
+#include "setup/pc/keyboard.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_keys.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "install_fixture.h"
+#include "setup/base/string_list.h"
 #include "setup/ui/screen.h"
-#include "setup/ui/string_list.h"
 
 namespace {
 

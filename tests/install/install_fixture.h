@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
+#include "setup/host/command_line.h"
 #include "setup/install/install_state.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/dos_files.h"
-#include "setup/ui/dos_services.h"
 #include "tests/support/medium_drives.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"

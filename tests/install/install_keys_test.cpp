@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "install_fixture.h"
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "install_fixture.h"
-#include "setup/ui/string_list.h"
+#include "setup/base/string_list.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {

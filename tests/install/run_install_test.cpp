@@ -9,9 +9,9 @@
 #include <string>
 
 #include "install_fixture.h"
+#include "setup/base/terminate.h"
 #include "setup/install/destination_field.h"
 #include "setup/install/source_dir.h"
-#include "setup/platform/terminate.h"
 #include "setup/ui/prompt_box.h"
 
 namespace {

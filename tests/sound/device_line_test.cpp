@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "setup/base/heap.h"
+#include "setup/base/string_list.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/heap.h"
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
-#include "setup/ui/string_list.h"
 #include "tests/support/temp_drive.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/port_list.h"
 #include "setup/sound/port_menus.h"
 #include "tests/sound/sound_fixture.h"

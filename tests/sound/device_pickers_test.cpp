@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/port_menus.h"
 #include "tests/sound/sound_fixture.h"
 

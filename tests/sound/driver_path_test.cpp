@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 #include "setup/sound/preset.h"
 #include "tests/sound/sound_fixture.h"
 

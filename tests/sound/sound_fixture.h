@@ -11,14 +11,14 @@
 #include <initializer_list>
 #include <string>
 
+#include "setup/base/heap.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/program_state.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/heap.h"
+#include "setup/host/command_line.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
-#include "setup/ui/dos_services.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/terminate.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
 #include "setup/files/program_state.h"
 #include "setup/hardware/printers.h"
-#include "setup/platform/command_line.h"
-#include "setup/platform/dos_drives.h"
-#include "setup/platform/dos_files.h"
-#include "setup/platform/ports.h"
-#include "setup/platform/terminate.h"
+#include "setup/host/command_line.h"
+#include "setup/pc/ports.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"

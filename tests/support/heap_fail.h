@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "setup/platform/heap.h"
+#include "setup/base/heap.h"
 
 namespace testsupport {
 inline int& HeapFailCountdown() {

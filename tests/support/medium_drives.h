@@ -3,7 +3,7 @@
 // drive. Both directories are emptied first.
 #pragma once
 
-#include "setup/platform/dos_drives.h"
+#include "setup/dos/dos_drives.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {

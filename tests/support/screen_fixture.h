@@ -11,9 +11,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "setup/platform/keyboard.h"
-#include "setup/platform/terminate.h"
-#include "setup/platform/video.h"
+#include "setup/base/terminate.h"
+#include "setup/pc/keyboard.h"
+#include "setup/pc/video.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "setup/platform/video.h"
+#include "setup/pc/video.h"
 
 namespace testsupport {
 

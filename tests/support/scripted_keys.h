@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "setup/platform/keyboard.h"
+#include "setup/pc/keyboard.h"
 
 class ScriptedKeys : public KeySource {
  public:

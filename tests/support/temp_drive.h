@@ -4,7 +4,7 @@
 // the directory is removed.
 #pragma once
 
-#include "setup/platform/dos_drives.h"
+#include "setup/dos/dos_drives.h"
 #include "tests/support/temp_dir.h"
 
 class TempDrive : public TempDir {

@@ -2,7 +2,7 @@
 // the program end (and with which status) and carry on.
 #pragma once
 
-#include "setup/platform/terminate.h"
+#include "setup/base/terminate.h"
 
 struct ProgramExited {
   int status;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "setup/platform/heap.h"
-#include "setup/platform/terminate.h"
+#include "setup/base/heap.h"
+#include "setup/base/terminate.h"
 
 namespace {
 AllocFailCheck failCheck = nullptr;

@@ -2,7 +2,7 @@
 // block is remembered so that a target can give back, after each input, what
 // start-up keeps for the whole run (nothing of it is freed by the program).
 // Linked into a fuzz target, tracked_heap.cpp defines every routine of
-// setup/platform/heap.h, so the library's heap object is never pulled in.
+// setup/base/heap.h, so the library's heap object is never pulled in.
 #pragma once
 
 // From here on, blocks are remembered; blocks taken before stay alone (the

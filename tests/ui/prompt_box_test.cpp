@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/platform/critical_error.h"
+#include "setup/dos/critical_error.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/prompt_box.h"
 #include "tests/ui/ui_fixture.h"

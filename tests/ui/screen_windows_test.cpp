@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/platform/ports.h"
+#include "setup/pc/ports.h"
 #include "setup/ui/windows.h"
 #include "tests/ui/ui_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/platform/video.h"
+#include "setup/pc/video.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 

@@ -1,0 +1,35 @@
+#include "setup/base/terminate.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+Terminator terminator = nullptr;
+ShutdownRoutine shutdown = nullptr;
+
+void DefaultExitHook(const char* message) {
+  if (message) std::fprintf(stderr, "%s\n", message);
+  DosTerminate(0);
+}
+}  // namespace
+
+ExitRoutine ExitHook = DefaultExitHook;
+
+void FatalExit(const char* message) {
+  ExitHook(message);
+  DosTerminate(0);  // the hook never returns; this is a backstop
+}
+
+void SetTerminator(Terminator t) { terminator = t; }
+void SetShutdownRoutine(ShutdownRoutine routine) { shutdown = routine; }
+
+void DosTerminate(int status) {
+  if (terminator) terminator(status);
+  if (shutdown) {
+    ShutdownRoutine s = shutdown;
+    shutdown = nullptr;
+    s();
+  }
+  std::fflush(stdout);
+  std::exit(status);
+}

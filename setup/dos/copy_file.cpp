@@ -1,0 +1,100 @@
+#include "setup/dos/copy_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "setup/base/heap.h"
+#include "setup/dos/dos_files.h"
+
+namespace {
+// The host streams' own buffers, beyond the copy buffer: large enough that
+// the host reads and writes in few calls, as cp does. Host memory, not the
+// program's heap; without it the streams keep the C library's buffers.
+constexpr std::size_t kStreamBufferSize = 1 << 20;
+
+struct StreamBuffers {
+  char* in = static_cast<char*>(std::malloc(kStreamBufferSize));
+  char* out = static_cast<char*>(std::malloc(kStreamBufferSize));
+  StreamBuffers() = default;
+  StreamBuffers(const StreamBuffers&) = delete;
+  StreamBuffers& operator=(const StreamBuffers&) = delete;
+  ~StreamBuffers() {  // after both streams are closed
+    std::free(in);
+    std::free(out);
+  }
+};
+
+void UseBuffer(std::FILE* stream, char* buffer) {
+  if (buffer) std::setvbuf(stream, buffer, _IOFBF, kStreamBufferSize);
+}
+
+int16_t Report(int16_t code, const char* text) {
+  std::fprintf(stderr, "%s: %s\n", text, std::strerror(errno));
+  return code;
+}
+
+void* TakeBuffer(uint16_t* size) {
+  for (uint16_t tried : kCopyBufferSizes) {
+    if (void* buffer = NearTryAlloc(tried)) {
+      *size = tried;
+      return buffer;
+    }
+  }
+  return nullptr;
+}
+
+// Streams the whole source into the destination; kCopyOk or the failure.
+int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size) {
+  for (;;) {
+    const std::size_t got = std::fread(buffer, 1, size, in);
+    if (got == 0) break;
+    if (std::fwrite(buffer, 1, got, out) != got) {
+      return Report(kCopyWriteOutput, "write failed on output file");
+    }
+  }
+  if (std::ferror(in)) return Report(kCopyReadInput, "read failed on input file");
+  return kCopyOk;
+}
+}  // namespace
+
+int16_t CopyFile(const char* source, const char* destination) {
+  const StreamBuffers streamBuffers;
+  uint16_t size = 0;
+  char* buffer = static_cast<char*>(TakeBuffer(&size));
+  if (!buffer) {
+    errno = ENOMEM;
+    return Report(kCopyNoMemory, "Not enough memory to copy file");
+  }
+  // Reading is all the copy does, so the source is opened for reading only:
+  // that works on a CD-ROM and on a read-only file alike.
+  std::FILE* in = DosFOpen(source, "rb");
+  if (!in) {
+    NearFree(buffer);
+    return Report(kCopyOpenInput, "open failed on input file");
+  }
+  std::FILE* out = DosFOpen(destination, "w+b");
+  if (!out) {
+    const int saved = errno;
+    std::fclose(in);
+    NearFree(buffer);
+    errno = saved;
+    return Report(kCopyCreateOutput, "create failed on output file");
+  }
+  UseBuffer(in, streamBuffers.in);
+  UseBuffer(out, streamBuffers.out);
+  int16_t result = CopyStream(in, out, buffer, size);
+  NearFree(buffer);
+  // A full disk often shows only when the last buffered bytes are flushed.
+  if (std::fclose(out) != 0 && result == kCopyOk) {
+    result = Report(kCopyCloseOutput, "close failed on output file");
+  }
+  if (result != kCopyOk) {
+    std::fclose(in);
+    DosDelete(destination);
+    return result;
+  }
+  if (std::fclose(in) != 0) return Report(kCopyCloseInput, "close failed on input file");
+  return kCopyOk;
+}

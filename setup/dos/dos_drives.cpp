@@ -1,0 +1,46 @@
+#include "setup/dos/dos_drives.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+std::array<DosDrive, kDosDriveCount> drives;
+int currentDrive = 2;
+const DosDrive noDrive;
+
+bool InRange(int drive) { return drive >= 0 && drive < kDosDriveCount; }
+}  // namespace
+
+const DosDrive& DriveEntry(int drive) { return InRange(drive) ? drives[drive] : noDrive; }
+
+bool DriveExists(int drive) { return DriveEntry(drive).kind != DriveKind::None; }
+
+void MountDrive(int drive, DriveKind kind, const std::string& hostRoot, bool writeProtected) {
+  if (!InRange(drive)) return;
+  std::string root = std::filesystem::absolute(hostRoot).lexically_normal().string();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  drives[drive] = DosDrive{kind, root, writeProtected, ""};
+}
+
+void UnmountDrive(int drive) {
+  if (InRange(drive)) drives[drive] = DosDrive{};
+}
+
+void SetWriteProtect(int drive, bool writeProtected) {
+  if (InRange(drive)) drives[drive].writeProtected = writeProtected;
+}
+
+void SetDriveCurrentDir(int drive, const std::string& dir) {
+  if (InRange(drive)) drives[drive].currentDir = dir;
+}
+
+int CurrentDrive() { return currentDrive; }
+
+void SetCurrentDrive(int drive) {
+  if (InRange(drive)) currentDrive = drive;
+}
+
+void ResetDrives() {
+  drives.fill(DosDrive{});
+  currentDrive = 2;
+}

@@ -1,0 +1,246 @@
+// Handles and streams: open, create, close, read, write, seek, length, and
+// C streams on DOS paths.
+#include "setup/dos/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_host_call.h"
+
+namespace {
+
+struct OpenFile {
+  int fd = -1;
+  int drive = 0;
+  int mode = kDosRead;
+  bool writable = false;  // the host file took write access
+};
+std::array<OpenFile, kDosHandleCount> files;
+
+OpenFile* FileOf(uint16_t handle) {
+  if (handle < kDosFirstFileHandle || handle >= kDosHandleCount) return nullptr;
+  OpenFile* file = &files[handle];
+  return file->fd >= 0 ? file : nullptr;
+}
+
+int FreeHandle() {
+  for (int h = kDosFirstFileHandle; h < kDosHandleCount; ++h) {
+    if (files[h].fd < 0) return h;
+  }
+  return -1;
+}
+
+enum class OpenKind { Existing, Create, CreateOrKeep };
+
+// Opens the host file behind a DOS path. access is O_RDONLY, O_WRONLY or
+// O_RDWR (with O_APPEND for streams); Create truncates an existing file,
+// CreateOrKeep keeps its contents. *writable tells whether the host file took
+// write access.
+int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, bool* writable) {
+  DosName name;
+  HostName host;
+  int result = Resolve(path, 0, &name, &host, drive);
+  if (result != kDosOk) return result;
+  if (host.isDirectory) return kDosAccessDenied;
+  const int accessMode = access & O_ACCMODE;
+  if (kind == OpenKind::Existing) {
+    if (!host.found) return kDosFileNotFound;
+    // DOS opens a file read/write on a medium it cannot write (a CD-ROM, a
+    // write-protected floppy) just fine, as programs do to read their own
+    // files; only a write fails. Write-only access a CD-ROM refuses.
+    if (accessMode == O_WRONLY && DriveEntry(*drive).kind == DriveKind::CdRom) {
+      return kDosAccessDenied;
+    }
+    if (accessMode == O_RDWR && DriveEntry(*drive).kind == DriveKind::CdRom) {
+      access = (access & ~O_ACCMODE) | O_RDONLY;
+    }
+    // A read-only file, though, is refused any write access on any other
+    // drive, as DOS checks the attribute when it opens.
+    if ((access & O_ACCMODE) != O_RDONLY && HostFileReadOnly(host.hostPath)) {
+      return kDosAccessDenied;
+    }
+  } else {
+    // Creating over a read-only file is refused before the disk is written.
+    if (host.found && HostFileReadOnly(host.hostPath)) return kDosAccessDenied;
+    result = WriteCheck(*drive);
+    if (result != kDosOk) return result;
+  }
+  int flags = access | O_CLOEXEC;
+  if (kind == OpenKind::Create) flags |= O_TRUNC;
+  // A new name is made in upper case, never through a link that was left
+  // out of the listing because it leads off the drive.
+  if (!host.found) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+  *fd = open(host.hostPath.c_str(), flags, 0666);
+  if (*fd < 0 && kind == OpenKind::Existing && accessMode == O_RDWR &&
+      (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    *fd = open(host.hostPath.c_str(), (flags & ~O_ACCMODE) | O_RDONLY);
+  }
+  if (*fd < 0) return FromErrno(errno, *drive, kCritGeneralFailure);
+  *writable = (fcntl(*fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+  return kDosOk;
+}
+
+// Opens the host file on the lowest free handle, which records the DOS
+// access mode; creating counts as a write for the critical-error handler.
+int OpenOnHandle(const char* path, int access, OpenKind kind, int dosMode, uint16_t* handle) {
+  int drive = 0;
+  int fd = -1;
+  bool writable = false;
+  const int result = Attempt(&drive, kind != OpenKind::Existing, [&] {
+    if (FreeHandle() < 0) return kDosTooManyFiles;
+    return OpenHost(path, access, kind, &drive, &fd, &writable);
+  });
+  if (result != kDosOk) return result;
+  const int h = FreeHandle();
+  files[h] = OpenFile{fd, drive, dosMode, writable};
+  *handle = static_cast<uint16_t>(h);
+  return kDosOk;
+}
+
+}  // namespace
+
+int DosOpen(const char* path, int mode, uint16_t* handle) {
+  // Bits 0 to 2 are the access; the sharing bits above them are not kept.
+  const int accessMode = mode & 7;
+  if (accessMode > kDosReadWrite) return kDosInvalidAccess;
+  const int access = accessMode == kDosRead    ? O_RDONLY
+                     : accessMode == kDosWrite ? O_WRONLY
+                                               : O_RDWR;
+  return OpenOnHandle(path, access, OpenKind::Existing, accessMode, handle);
+}
+
+int DosCreate(const char* path, uint16_t* handle) {
+  return OpenOnHandle(path, O_RDWR, OpenKind::Create, kDosReadWrite, handle);
+}
+
+int DosClose(uint16_t handle) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return kDosInvalidHandle;
+  close(file->fd);
+  *file = OpenFile{};
+  return kDosOk;
+}
+
+int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* read) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return kDosInvalidHandle;
+  if (file->mode == kDosWrite) return kDosAccessDenied;
+  *read = 0;
+  return Attempt(&file->drive, false, [&] {
+    ssize_t got;
+    do {
+      got = ::read(file->fd, buffer, count);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return FromErrno(errno, file->drive, kCritReadFault);
+    *read = static_cast<uint16_t>(got);
+    return kDosOk;
+  });
+}
+
+int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* written) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return kDosInvalidHandle;
+  if (file->mode == kDosRead) return kDosAccessDenied;
+  *written = 0;
+  const auto* bytes = static_cast<const char*>(buffer);
+  uint16_t done = 0;
+  return Attempt(&file->drive, true, [&] {
+    const int check = WriteCheck(file->drive);
+    if (check != kDosOk) return check;
+    if (!file->writable) return kDosAccessDenied;
+    if (count == 0) {
+      // DOS truncates (or extends) the file at the pointer on a write of 0 bytes.
+      const off_t at = lseek(file->fd, 0, SEEK_CUR);
+      if (at < 0 || ftruncate(file->fd, at) != 0) {
+        return FromErrno(errno, file->drive, kCritWriteFault);
+      }
+      return kDosOk;
+    }
+    while (done < count) {
+      const ssize_t put = ::write(file->fd, bytes + done, count - done);
+      if (put < 0 && errno == EINTR) continue;
+      // A full disk is no error to DOS: the count written is short.
+      if (put < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;
+      if (put < 0) return FromErrno(errno, file->drive, kCritWriteFault);
+      done = static_cast<uint16_t>(done + put);
+      *written = done;
+    }
+    return kDosOk;
+  });
+}
+
+int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return kDosInvalidHandle;
+  if (whence < 0 || whence > 2) return kDosInvalidFunction;
+  const int host = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
+  const off_t at = lseek(file->fd, offset, host);
+  if (at < 0) return kDosInvalidFunction;
+  *position = static_cast<uint32_t>(at);
+  return kDosOk;
+}
+
+int DosFileLength(uint16_t handle, uint32_t* length) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return kDosInvalidHandle;
+  struct stat st;
+  if (fstat(file->fd, &st) != 0) return kDosInvalidHandle;
+  *length = static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+  return kDosOk;
+}
+
+std::FILE* DosFOpen(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  const bool plus = std::strchr(mode, '+') != nullptr;
+  int access = O_RDONLY;
+  OpenKind kind = OpenKind::Existing;
+  switch (mode[0]) {
+    case 'r':
+      access = plus ? O_RDWR : O_RDONLY;
+      break;
+    case 'w':
+      access = plus ? O_RDWR : O_WRONLY;
+      kind = OpenKind::Create;
+      break;
+    case 'a':
+      access = (plus ? O_RDWR : O_WRONLY) | O_APPEND;
+      kind = OpenKind::CreateOrKeep;
+      break;
+    default:
+      errno = EINVAL;
+      return nullptr;
+  }
+  int drive = 0;
+  int fd = -1;
+  bool writable = false;
+  const int result = Attempt(&drive, kind != OpenKind::Existing,
+                             [&] { return OpenHost(path, access, kind, &drive, &fd, &writable); });
+  if (result != kDosOk) {
+    errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
+            : result == kDosTooManyFiles                             ? EMFILE
+            : result == kDosAccessDenied                             ? EACCES
+                                                                     : EIO;
+    return nullptr;
+  }
+  // A read/write stream on a medium that cannot be written (a CD-ROM, a
+  // write-protected floppy) reads only: its writes never pass WriteCheck.
+  const bool canWrite = kind != OpenKind::Existing || (writable && WriteCheck(drive) == kDosOk);
+  std::FILE* stream = fdopen(fd, canWrite ? mode : "rb");
+  if (!stream) close(fd);
+  return stream;
+}
+
+void ResetDosFiles() {
+  for (auto& file : files) {
+    if (file.fd >= 0) close(file.fd);
+    file = OpenFile{};
+  }
+}

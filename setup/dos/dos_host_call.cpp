@@ -1,0 +1,85 @@
+#include "setup/dos/dos_host_call.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
+
+int FromErrno(int err, int drive, int ioCode) {
+  switch (err) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyFiles;
+    case EROFS:
+      if (DriveEntry(drive).kind == DriveKind::Floppy) return Critical(kCritWriteProtect);
+      return kDosAccessDenied;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY:
+    case ENOSPC:
+    case EDQUOT:
+    case ETXTBSY:
+      return kDosAccessDenied;
+    default:
+      return Critical(ioCode);
+  }
+}
+
+int FromHostResult(HostResult result) {
+  switch (result) {
+    case HostResult::Ok:
+      return kDosOk;
+    case HostResult::PathNotFound:
+      return kDosPathNotFound;
+    case HostResult::AccessDenied:
+      return kDosAccessDenied;
+    case HostResult::NotReady:
+      return Critical(kCritNotReady);
+    case HostResult::IoError:
+      break;
+  }
+  return Critical(kCritGeneralFailure);
+}
+
+int Resolve(const char* path, int flags, DosName* name, HostName* host, int* drive) {
+  const int made = DosMakeName(path, name, flags);
+  if (made != kDosOk) return made;
+  *drive = name->drive;
+  return FromHostResult(MapToHost(*name, host));
+}
+
+int DriveNumber(int drive) { return drive == 0 ? CurrentDrive() : drive - 1; }
+
+int AsPathError(int result) { return result == kDosFileNotFound ? kDosPathNotFound : result; }
+
+// A CD-ROM refuses as the CD-ROM extensions do, with access denied; a floppy
+// with its tab set (or a read-only host directory) is a write-protected disk,
+// a critical error.
+int WriteCheck(int drive) {
+  const DosDrive& d = DriveEntry(drive);
+  if (d.kind == DriveKind::CdRom) return kDosAccessDenied;
+  if (d.kind == DriveKind::Floppy && (d.writeProtected || access(d.hostRoot.c_str(), W_OK) != 0)) {
+    return Critical(kCritWriteProtect);
+  }
+  return kDosOk;
+}
+
+bool HostFileReadOnly(const std::string& hostPath) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}

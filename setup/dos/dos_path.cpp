@@ -1,0 +1,259 @@
+#include "setup/dos/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
+
+bool ForbiddenChar(unsigned char c, bool wildcards) {
+  if (c <= ' ' || c >= 0x7F) return true;
+  if (wildcards && (c == '*' || c == '?')) return false;
+  return std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
+}
+
+// Cuts one component to 8.3 in upper case; false when DOS cannot name it.
+bool MakeComponent(const std::string& raw, bool wildcards, std::string* out) {
+  const size_t dot = raw.find('.');
+  std::string base = raw.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : raw.substr(dot + 1);
+  if (base.empty() || ext.find('.') != std::string::npos) return false;
+  for (char c : raw) {
+    if (c != '.' && ForbiddenChar(static_cast<unsigned char>(c), wildcards)) return false;
+  }
+  std::transform(base.begin(), base.end(), base.begin(), Upper);
+  std::transform(ext.begin(), ext.end(), ext.begin(), Upper);
+  *out = base.substr(0, 8);
+  if (!ext.empty()) out->append(".").append(ext, 0, 3);
+  return true;
+}
+
+std::vector<std::string> SplitComponents(const char* text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char* p = text;; ++p) {
+    if (*p == 0 || IsSeparator(*p)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+      if (*p == 0) break;
+    } else {
+      part += *p;
+    }
+  }
+  return parts;
+}
+
+// The 11-character blank-padded form DOS compares names in.
+std::string FcbForm(const std::string& name) {
+  const size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  auto pad = [](std::string s, size_t width) {
+    const size_t star = s.find('*');
+    if (star != std::string::npos) s = s.substr(0, star) + std::string(width, '?');
+    s.resize(width, ' ');
+    return s.substr(0, width);
+  };
+  return pad(base, 8) + pad(ext, 3);
+}
+
+bool Inside(const std::string& rootReal, const std::string& real) {
+  if (rootReal == "/") return true;
+  return real == rootReal ||
+         (real.size() > rootReal.size() && real.compare(0, rootReal.size(), rootReal) == 0 &&
+          real[rootReal.size()] == '/');
+}
+
+bool RealPath(const std::string& path, std::string* real) {
+  char buffer[PATH_MAX];
+  if (!realpath(path.c_str(), buffer)) return false;
+  *real = buffer;
+  return true;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+}  // namespace
+
+int DosMakeName(const char* dosPath, DosName* name, int flags) {
+  if (!dosPath || !*dosPath) return kDosPathNotFound;
+  const char* p = dosPath;
+  int drive = CurrentDrive();
+  if (p[0] && p[1] == ':') {
+    const char letter = Upper(p[0]);
+    if (letter < 'A' || letter > 'Z') return kDosPathNotFound;
+    drive = letter - 'A';
+    p += 2;
+  }
+  if (!DriveExists(drive)) return kDosPathNotFound;
+
+  std::vector<std::string> parts;
+  if (!IsSeparator(*p)) parts = SplitComponents(DriveEntry(drive).currentDir.c_str());
+  const std::vector<std::string> given = SplitComponents(p);
+  for (size_t i = 0; i < given.size(); ++i) {
+    const bool last = i + 1 == given.size();
+    if (given[i] == ".") continue;
+    if (given[i] == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    std::string component;
+    if (!MakeComponent(given[i], last && (flags & kDosNameWildcards), &component)) {
+      return last ? kDosFileNotFound : kDosPathNotFound;
+    }
+    parts.push_back(component);
+  }
+
+  std::string path;
+  for (const auto& part : parts) path += (path.empty() ? "" : "\\") + part;
+  if (path.size() > static_cast<size_t>(kDosPathMax)) return kDosPathNotFound;
+  name->drive = drive;
+  name->path = path;
+  return kDosOk;
+}
+
+bool DosNameFromHost(const std::string& hostName, std::string* dosName) {
+  if (hostName.empty() || hostName.back() == '.') return false;
+  std::string made;
+  if (!MakeComponent(hostName, false, &made)) return false;
+  // Only names that 8.3 holds without cutting are the same name in DOS.
+  std::string upper = hostName;
+  std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+  if (made != upper) return false;
+  *dosName = made;
+  return true;
+}
+
+bool DosNameMatches(const std::string& pattern, const std::string& name) {
+  const std::string p = FcbForm(pattern);
+  const std::string n = FcbForm(name);
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  }
+  return true;
+}
+
+HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
+                             std::vector<HostEntry>* entries) {
+  entries->clear();
+  DIR* dir = opendir(hostDir.c_str());
+  if (!dir) {
+    if (errno == ENOENT || errno == ENOTDIR) return HostResult::PathNotFound;
+    if (errno == EACCES) return HostResult::AccessDenied;
+    return HostResult::IoError;
+  }
+  std::vector<HostEntry> all;
+  while (const dirent* d = readdir(dir)) {
+    HostEntry entry;
+    entry.hostName = d->d_name;
+    if (!DosNameFromHost(entry.hostName, &entry.dosName)) continue;
+    const std::string full = Join(hostDir, entry.hostName);
+    struct stat st;
+    if (lstat(full.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      // A link is followed only while it stays on the drive.
+      std::string real;
+      if (!RealPath(full, &real) || !Inside(rootReal, real)) continue;
+      if (stat(full.c_str(), &st) != 0) continue;
+    }
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    all.push_back(entry);
+  }
+  closedir(dir);
+  std::sort(all.begin(), all.end(), [](const HostEntry& a, const HostEntry& b) {
+    if (a.dosName != b.dosName) return a.dosName < b.dosName;
+    const bool aExact = a.hostName == a.dosName;
+    const bool bExact = b.hostName == b.dosName;
+    if (aExact != bExact) return aExact;
+    return a.hostName < b.hostName;
+  });
+  for (auto& entry : all) {
+    if (entries->empty() || entries->back().dosName != entry.dosName) entries->push_back(entry);
+  }
+  return HostResult::Ok;
+}
+
+HostResult DriveRoot(int drive, std::string* rootReal) {
+  const DosDrive& entry = DriveEntry(drive);
+  if (entry.kind == DriveKind::None) return HostResult::PathNotFound;
+  struct stat st;
+  if (stat(entry.hostRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      !RealPath(entry.hostRoot, rootReal)) {
+    return HostResult::NotReady;
+  }
+  return HostResult::Ok;
+}
+
+HostResult MapToHost(const DosName& name, HostName* host) {
+  std::string rootReal;
+  const HostResult root = DriveRoot(name.drive, &rootReal);
+  if (root != HostResult::Ok) return root;
+  const std::vector<std::string> parts = SplitComponents(name.path.c_str());
+  std::string dir = rootReal;
+  *host = HostName{rootReal, true, true};
+  std::vector<HostEntry> entries;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const HostResult listed = ListHostDirectory(rootReal, dir, &entries);
+    if (listed != HostResult::Ok) return listed;
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const HostEntry& e) { return e.dosName == parts[i]; });
+    if (it == entries.end()) {
+      if (!last) return HostResult::PathNotFound;
+      *host = HostName{Join(dir, parts[i]), false, false};
+      return HostResult::Ok;
+    }
+    if (!last && !it->isDirectory) return HostResult::PathNotFound;
+    dir = Join(dir, it->hostName);
+    *host = HostName{dir, true, it->isDirectory};
+  }
+  return HostResult::Ok;
+}
+
+bool DosNameOfHostDirectory(const std::string& hostDir, DosName* name) {
+  std::string real;
+  if (!RealPath(hostDir, &real)) return false;
+  int best = -1;
+  std::string bestRoot;
+  for (int drive = 0; drive < kDosDriveCount; ++drive) {
+    std::string rootReal;
+    if (!DriveExists(drive) || DriveRoot(drive, &rootReal) != HostResult::Ok) continue;
+    if (Inside(rootReal, real) && (best < 0 || rootReal.size() > bestRoot.size())) {
+      best = drive;
+      bestRoot = rootReal;
+    }
+  }
+  if (best < 0) return false;
+  const size_t skip = bestRoot == "/" ? 1 : bestRoot.size() + 1;
+  const std::string rest = real.size() > bestRoot.size() ? real.substr(skip) : "";
+  DosName made{best, ""};
+  for (const auto& part : SplitComponents(rest.c_str())) {
+    std::string dosName;
+    if (!DosNameFromHost(part, &dosName)) return false;
+    made.path += (made.path.empty() ? "" : "\\") + dosName;
+  }
+  if (made.path.size() > static_cast<size_t>(kDosCurrentDirMax)) return false;
+  HostName host;
+  std::string reached;
+  if (MapToHost(made, &host) != HostResult::Ok || !host.found ||
+      !RealPath(host.hostPath, &reached) || reached != real) {
+    return false;
+  }
+  *name = made;
+  return true;
+}

@@ -1,0 +1,163 @@
+#include "setup/host/answer_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Fixed buffers: FinishRecordFile may run in a signal handler.
+char finalPath[PATH_MAX];
+char tempPath[PATH_MAX];
+int recordFd = -1;
+volatile sig_atomic_t writeErrno = 0;   // the first failed write's errno
+volatile sig_atomic_t finishErrno = 0;  // why the record was not put in place
+
+bool Copy(char (&to)[PATH_MAX], const std::string& from) {
+  if (from.size() + 1 > sizeof to) return false;
+  std::memcpy(to, from.c_str(), from.size() + 1);
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+bool OpenRecordFile(const std::string& given, std::string* error) {
+  // A link is followed: the record takes the place of the file it leads to.
+  std::string path = given;
+  struct stat st;
+  if (lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(given.c_str(), resolved) == nullptr) {
+      *error = "--record: \"" + given + "\" leads nowhere";
+      return false;
+    }
+    path = resolved;
+  }
+  const std::string name = NameOf(path);
+  if (name.empty() || name == "." || name == "..") {
+    *error = "--record: \"" + given + "\" is not a file name";
+    return false;
+  }
+  // The record is renamed onto path at the end: that must not put a file in
+  // place of a directory or a device (--record /dev/null).
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *error = "--record: \"" + given + "\" is not a file";
+    return false;
+  }
+  std::string temp = DirectoryOf(path) + "/." + name + ".XXXXXX";
+  if (!Copy(finalPath, path) || temp.size() + 1 > sizeof tempPath) {
+    *error = "--record: the path is too long";
+    return false;
+  }
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = "--record: cannot write in " + DirectoryOf(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  // As an ordinary new file would be made (mkostemp makes it 0600).
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  Copy(tempPath, temp);
+  recordFd = fd;
+  writeErrno = 0;
+  finishErrno = 0;
+  return true;
+}
+
+bool RecordFileOpen() { return recordFd >= 0; }
+
+void AppendRecordLine(const std::string& text) {
+  if (recordFd < 0 || writeErrno != 0) return;
+  const std::string line = text + "\n";
+  for (std::size_t done = 0; done < line.size();) {
+    const ssize_t n = write(recordFd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writeErrno = n < 0 ? errno : EIO;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+bool FinishRecordFile() {
+  const int fd = recordFd;
+  if (fd < 0) return finishErrno == 0;
+  recordFd = -1;
+  int failure = writeErrno;
+  if (failure == 0 && fsync(fd) != 0 && errno != EINVAL) failure = errno;
+  if (close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (failure == 0 && rename(tempPath, finalPath) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(tempPath);
+    finishErrno = failure;
+    return false;
+  }
+  return true;
+}
+
+void DiscardRecordFile() {
+  if (recordFd < 0) return;
+  close(recordFd);
+  recordFd = -1;
+  unlink(tempPath);
+}
+
+std::string RecordFileFailure() {
+  return std::string(finalPath) + " is left as it was: " + std::strerror(finishErrno);
+}
+
+bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines, std::string* error) {
+  const bool standardInput = path == "-";
+  std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+  if (!in) {
+    *error = "--answers: cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  lines->clear();
+  std::string line;
+  bool pending = false;
+  for (int c; (c = std::fgetc(in)) != EOF;) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines->push_back(line);
+      line.clear();
+      pending = false;
+    } else {
+      line += static_cast<char>(c);
+      pending = true;
+    }
+  }
+  const bool failed = std::ferror(in) != 0;
+  const int saved = errno;
+  if (pending) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines->push_back(line);
+  }
+  if (!standardInput) std::fclose(in);
+  // A byte-order mark that an editor may put first is no part of the text.
+  if (!lines->empty() && (*lines)[0].rfind("\xEF\xBB\xBF", 0) == 0) (*lines)[0].erase(0, 3);
+  if (failed) {
+    *error = "--answers: cannot read " + path + ": " + std::strerror(saved);
+    return false;
+  }
+  return true;
+}
+
+void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }

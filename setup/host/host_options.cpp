@@ -1,0 +1,177 @@
+#include "setup/host/host_options.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_path.h"
+#include "setup/host/command_line.h"
+
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HostCwd() {
+  std::error_code ec;
+  const auto cwd = std::filesystem::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+bool HoldsSetupCfg(const std::string& dir) {
+  std::error_code ec;
+  const auto real = std::filesystem::canonical(dir, ec);
+  if (ec) return false;
+  std::vector<HostEntry> entries;
+  if (ListHostDirectory(real.string(), real.string(), &entries) != HostResult::Ok) return false;
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const HostEntry& e) { return e.dosName == "SETUP.CFG" && !e.isDirectory; });
+}
+
+std::string DosText(const DosName& name) {
+  return std::string(1, static_cast<char>('A' + name.drive)) + ":\\" + name.path;
+}
+
+void MountPlanDrives(const HostPlan& plan) {
+  for (const auto& m : plan.mounts) MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
+  if (!DriveExists(2) && IsDirectory(DefaultDriveCFolder())) {
+    MountDrive(2, DriveKind::HardDisk, DefaultDriveCFolder());
+  }
+}
+
+// The medium's DOS name: its place on a mapped drive, else a drive of its own,
+// the first free letter from D: up. False when every letter is taken.
+bool MapMedium(const std::string& medium, DosName* name) {
+  if (DosNameOfHostDirectory(medium, name)) return true;
+  int letter = 3;
+  while (letter < kDosDriveCount && DriveExists(letter)) ++letter;
+  if (letter == kDosDriveCount) return false;
+  MountDrive(letter, DriveKind::HardDisk, medium);
+  *name = DosName{letter, ""};
+  return true;
+}
+
+// Argument 0 is the program on the medium, as DOS names a started program.
+void SetProgramCommandLine(const DosName& medium, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  words.push_back(DosText(medium) + (medium.path.empty() ? "" : "\\") + "SETUP.EXE");
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (auto& w : words) pointers.push_back(w.data());
+  SetDosCommandLine(static_cast<int>(pointers.size()), pointers.data());
+}
+
+// The host's current directory when DOS can name it, else the medium's root.
+void MakeStartDirectoryCurrent(const std::string& cwd, const DosName& medium) {
+  DosName current;
+  if (!cwd.empty() && DosNameOfHostDirectory(cwd, &current)) {
+    SetCurrentDrive(current.drive);
+    SetDriveCurrentDir(current.drive, current.path);
+  } else {
+    SetCurrentDrive(medium.drive);
+    SetDriveCurrentDir(medium.drive, "");
+  }
+}
+
+}  // namespace
+
+std::string DefaultDriveCFolder() {
+  std::string base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/";
+    }
+    base = std::string(home) + "/.local/share";
+  }
+  return base + "/dos-setup/drive_c";
+}
+
+std::string DefaultMediumDirectory(const std::string& programDir, const std::string& hostCwd) {
+  if (!programDir.empty() && HoldsSetupCfg(programDir)) return programDir;
+  return hostCwd;
+}
+
+HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
+  ResetDrives();
+  MountPlanDrives(plan);
+  const std::string cwd = HostCwd();
+  const std::string medium =
+      plan.medium.empty() ? DefaultMediumDirectory(ProgramDirectory(), cwd) : plan.medium;
+  DosName mediumName;
+  if (!MapMedium(medium, &mediumName)) {
+    *error = "no drive letter is free for the medium";
+    return HostOptionsResult::Error;
+  }
+  SetProgramCommandLine(mediumName, plan.programArgs);
+  MakeStartDirectoryCurrent(cwd, mediumName);
+  return HostOptionsResult::Ok;
+}
+
+HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
+                                   TerminalOptions* terminal, AnswerOptions* answers) {
+  ResetDrives();
+  const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+  const HostPlan plan = ParseHostOptions(words, IsDirectory);
+  if (plan.result != HostOptionsResult::Ok) {
+    if (plan.result == HostOptionsResult::Error) *error = plan.error;
+    return plan.result;
+  }
+  if (terminal) *terminal = plan.terminal;
+  if (answers) *answers = plan.answers;
+  return ApplyHostPlan(plan, error);
+}
+
+bool CreateDefaultDrives(std::string* error) {
+  if (DriveExists(2)) return true;
+  const std::string folder = DefaultDriveCFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !IsDirectory(folder)) {
+    *error = "cannot make drive C: at " + folder + ": " + ec.message();
+    return false;
+  }
+  MountDrive(2, DriveKind::HardDisk, folder);
+  return true;
+}
+
+const char* HostOptionsUsage() {
+  return "Usage: setup [options] [Install] [NOINIT]\n"
+         "\n"
+         "Options (the DOS program does not see them):\n"
+         "  --drive X=DIR        hard disk X: (C to Z) on the host directory DIR\n"
+         "  --cdrom X=DIR        CD-ROM drive X: (C to Z) on DIR, read-only\n"
+         "  --floppy X=DIR[,ro]  floppy drive A: or B: on DIR; \",ro\" write-protects it\n"
+         "  --medium DIR         the distribution medium (SETUP.CFG, drivers, presets);\n"
+         "                       default: the program's directory when it holds\n"
+         "                       SETUP.CFG, else the current directory. It is drive D:\n"
+         "                       unless it lies on a mapped drive.\n"
+         "  --no-mouse           leave the mouse to the terminal (no clicks in menus)\n"
+         "  --record FILE        also write every answer given to FILE\n"
+         "  --answers FILE       no terminal: take the answers from FILE (- for\n"
+         "                       standard input), print each step, write the files\n"
+         "  --help               show this text\n"
+         "  --version            show the version\n"
+         "\n"
+         "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/drive_c\n"
+         "(~/.local/share/dos-setup/drive_c), made on first use.\n";
+}

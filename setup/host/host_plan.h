@@ -1,0 +1,58 @@
+// The host's own command-line options read into a plan: which drives to map,
+// where the medium is, and what the DOS program gets as its arguments. Reading
+// them changes nothing; ApplyHostPlan (host_options.h) carries a plan out.
+//
+//   --drive X=DIR        hard disk X: (C to Z) on the host directory DIR
+//   --cdrom X=DIR        CD-ROM drive X: (C to Z), read-only
+//   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
+//   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
+//   --no-mouse           the terminal does not report the mouse
+//   --record FILE        an interactive run that also writes each answer to FILE
+//   --answers FILE       no terminal: the answers come from FILE (- for
+//                        standard input)
+//   --help, --version    the usage text, the version
+//   --                   ends the options; what follows goes to the program
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "setup/dos/dos_drives.h"
+#include "setup/terminal/terminal.h"
+
+enum class HostOptionsResult { Ok, Help, Version, Error };
+
+struct HostMount {
+  int drive = 0;  // 0 for A
+  DriveKind kind = DriveKind::None;
+  std::string dir;  // as given
+  bool writeProtected = false;
+
+  bool operator==(const HostMount&) const = default;
+};
+
+// Recorded answers (setup/ui/answers.h): none, a record, or a replay.
+enum class AnswersUse { None, Record, Replay };
+struct AnswerOptions {
+  AnswersUse use = AnswersUse::None;
+  std::string file;
+};
+
+struct HostPlan {
+  HostOptionsResult result = HostOptionsResult::Ok;
+  std::string error;                     // why, when result is Error
+  std::vector<HostMount> mounts;         // in the order given
+  std::string medium;                    // "" when not given
+  std::vector<std::string> programArgs;  // the DOS program's words after argument 0
+  TerminalOptions terminal;              // --no-mouse turns the mouse off
+  AnswerOptions answers;                 // --record or --answers
+};
+
+// Whether a host path names a directory; the parser asks nothing else of the
+// host.
+using DirectoryTest = bool (*)(const std::string& path);
+
+// Reads the words after the program's name. The first of --help, --version or
+// a faulty option, in the order given, decides a result other than Ok; the
+// rest of the plan is then not to be used.
+HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory);

@@ -1,0 +1,65 @@
+#include "setup/terminal/terminal_caps.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include "setup/terminal/terminfo.h"
+
+namespace {
+
+std::string Cap(const char* name) {
+  const char* s = TerminfoString(name);
+  return s ? WithoutPadding(s) : "";
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+}  // namespace
+
+TerminalCaps LoadTerminalCaps() {
+  TerminalCaps caps;
+  caps.cup = Cap("cup");
+  caps.hpa = Cap("hpa");
+  caps.vpa = Cap("vpa");
+  caps.cuf = Cap("cuf");
+  caps.cr = Cap("cr");
+  caps.cud1 = Cap("cud1");
+  caps.el = Cap("el");
+  caps.ech = Cap("ech");
+  caps.clear = Cap("clear");
+  caps.sgr0 = Cap("sgr0");
+  caps.bold = Cap("bold");
+  caps.rev = Cap("rev");
+  caps.setaf = Cap("setaf");
+  caps.setab = Cap("setab");
+  caps.op = Cap("op");
+  caps.smacs = Cap("smacs");
+  caps.rmacs = Cap("rmacs");
+  caps.civis = Cap("civis");
+  caps.cnorm = Cap("cnorm");
+  if (!caps.smacs.empty() && !caps.rmacs.empty())
+    if (const char* acsc = TerminfoString("acsc"))
+      for (const char* p = acsc; p[0] && p[1]; p += 2)
+        if (static_cast<unsigned char>(p[0]) < 128)
+          caps.acs[static_cast<unsigned char>(p[0])] = p[1];
+  const int colours = tigetnum("colors");
+  if (colours > 0 && !caps.setaf.empty() && !caps.setab.empty()) caps.colours = colours;
+  caps.am = Flag("am");
+  caps.xenl = Flag("xenl");
+  caps.bce = Flag("bce");
+  caps.msgr = Flag("msgr");
+  return caps;
+}
+
+std::string CapWith(const std::string& cap, int a) {
+  if (cap.empty()) return "";
+  const char* s = tiparm(cap.c_str(), a);
+  return s ? s : "";
+}
+
+std::string CapWith(const std::string& cap, int a, int b) {
+  if (cap.empty()) return "";
+  const char* s = tiparm(cap.c_str(), a, b);
+  return s ? s : "";
+}

@@ -1,0 +1,104 @@
+#include "setup/dos/copy_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "setup/base/heap.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+class CopyFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetAllocFailCheck(nullptr);
+    ResetDosFiles();
+  }
+  // Runs the copy and keeps what it wrote on standard error.
+  int16_t Copy(const char* from, const char* to) {
+    ::testing::internal::CaptureStderr();
+    const int16_t code = CopyFile(from, to);
+    report_ = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
+
+  TempDrive drive_;
+  std::string report_;
+};
+
+TEST_F(CopyFileTest, CopiesEveryByteAndReplacesALongerDestination) {
+  // Sizes around the buffer: empty, one piece, several pieces and a tail.
+  for (std::size_t size : {0u, 1u, 4096u, 4097u, 3u * 4096u + 17u}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+    drive_.Write("SRC.BIN", bytes);
+    drive_.Write("DST.BIN", std::string(20000, 'x'));
+    EXPECT_EQ(Copy("C:\\SRC.BIN", "DST.BIN"), kCopyOk) << size;
+    EXPECT_EQ(drive_.Read("DST.BIN"), bytes) << size;
+    EXPECT_EQ(report_, "");
+  }
+}
+
+TEST_F(CopyFileTest, TheSmallestBufferStillCopiesEverything) {
+  const std::string bytes(1000, 'q');
+  drive_.Write("SRC.BIN", bytes);
+  SetAllocFailCheck([](uint16_t size) { return size > 256; });  // only 256 bytes free
+  EXPECT_EQ(Copy("SRC.BIN", "DST.BIN"), kCopyOk);
+  SetAllocFailCheck(nullptr);
+  EXPECT_EQ(drive_.Read("DST.BIN"), bytes);
+}
+
+TEST_F(CopyFileTest, NoBufferAtAll) {
+  drive_.Write("SRC.BIN", "abc");
+  SetAllocFailCheck([](uint16_t) { return true; });
+  EXPECT_EQ(Copy("SRC.BIN", "DST.BIN"), kCopyNoMemory);
+  SetAllocFailCheck(nullptr);
+  EXPECT_EQ(report_.rfind("Not enough memory to copy file: ", 0), 0u) << report_;
+  EXPECT_FALSE(drive_.Exists("DST.BIN"));
+}
+
+// Restoring a driver from a backup that is not there must not destroy the
+// driver in place.
+TEST_F(CopyFileTest, AMissingSourceLeavesTheDestinationAlone) {
+  drive_.Write("DIGI.DRV", "driver");
+  EXPECT_EQ(Copy("DIGI.OLD", "DIGI.DRV"), kCopyOpenInput);
+  EXPECT_EQ(report_, "open failed on input file: No such file or directory\n");
+  EXPECT_EQ(drive_.Read("DIGI.DRV"), "driver");
+}
+
+TEST_F(CopyFileTest, ADestinationInAMissingDirectory) {
+  drive_.Write("SRC.BIN", "abc");
+  EXPECT_EQ(Copy("SRC.BIN", "NOWHERE\\DST.BIN"), kCopyCreateOutput);
+  EXPECT_EQ(report_.rfind("create failed on output file: ", 0), 0u) << report_;
+  EXPECT_EQ(drive_.Read("SRC.BIN"), "abc");
+}
+
+// A source on a CD-ROM (and a read-only host file) can be copied: only
+// reading is needed.
+TEST_F(CopyFileTest, CopiesFromACdRom) {
+  TempDir cd("cdrom-");
+  cd.Write("DRIVER.DRV", "from the medium");
+  MountDrive(3, DriveKind::CdRom, cd.Path());
+  EXPECT_EQ(Copy("D:\\DRIVER.DRV", "C:\\DIGI.DRV"), kCopyOk);
+  EXPECT_EQ(drive_.Read("DIGI.DRV"), "from the medium");
+}
+
+// A full disk: a file-size limit makes the host write come up short, as DOS
+// does on a full disk. The copy fails and leaves no torn file.
+TEST_F(CopyFileTest, AFullDiskFailsAndLeavesNoTornFile) {
+  drive_.Write("SRC.BIN", std::string(50000, 'z'));
+  testsupport::FileSizeLimit fullDisk(10000);
+  ASSERT_TRUE(fullDisk.Applied());
+  const int16_t code = Copy("SRC.BIN", "DST.BIN");
+  fullDisk.Lift();
+
+  EXPECT_TRUE(code == kCopyWriteOutput || code == kCopyCloseOutput) << code;
+  EXPECT_NE(report_.find("failed on output file: File too large\n"), std::string::npos) << report_;
+  EXPECT_FALSE(drive_.Exists("DST.BIN"));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "setup/dos/dos_drives.h"
+#include "setup/host/command_line.h"
+#include "setup/host/host_options.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class HostOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedCwd = std::filesystem::current_path();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    savedXdg = xdg ? xdg : "";
+    hadXdg = xdg != nullptr;
+    setenv("XDG_DATA_HOME", tree.Dir("xdg").c_str(), 1);
+    tree.Dir("c/GAMES");
+    tree.Dir("cd");
+    tree.Dir("elsewhere");
+    std::filesystem::current_path(tree.Path("elsewhere"));
+  }
+  void TearDown() override {
+    std::filesystem::current_path(savedCwd);
+    if (hadXdg) {
+      setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    ResetDrives();
+  }
+
+  // Runs the options with "setup" in front; words may name tree paths as @dir.
+  HostOptionsResult Run(std::vector<std::string> words) {
+    words.insert(words.begin(), "setup");
+    std::vector<char*> argv;
+    for (auto& w : words) {
+      const size_t at = w.find('@');
+      if (at != std::string::npos) w = w.substr(0, at) + tree.Path(w.substr(at + 1));
+      argv.push_back(w.data());
+    }
+    error.clear();
+    terminal = TerminalOptions{};
+    return ApplyHostOptions(static_cast<int>(argv.size()), argv.data(), &error, &terminal);
+  }
+
+  std::vector<std::string> DosArgs() {
+    std::vector<std::string> args;
+    for (int i = 0; i < DosArgCount(); ++i) args.push_back(DosArg(i));
+    return args;
+  }
+
+  TempDir tree;
+  std::string error;
+  TerminalOptions terminal;
+  std::filesystem::path savedCwd;
+  std::string savedXdg;
+  bool hadXdg = false;
+};
+
+TEST_F(HostOptionsTest, RejectsMalformedOptions) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--drive"},
+      {"--drive", "C"},
+      {"--drive", "C:@c"},
+      {"--drive", "C=@missing"},
+      {"--drive", "A=@c"},
+      {"--cdrom", "B=@cd"},
+      {"--floppy", "C=@c"},
+      {"--drive", "C=@c,ro"},
+      {"--drive", "C=@c", "--cdrom", "c=@cd"},
+      {"--medium", "@missing"},
+      {"--bogus"},
+  };
+  for (const auto& words : cases) {
+    EXPECT_EQ(Run(words), HostOptionsResult::Error)
+        << words[0] << " " << (words.size() > 1 ? words[1] : "");
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(Run({"Install", "--help"}), HostOptionsResult::Help);
+}
+
+TEST_F(HostOptionsTest, MapsDrivesAndPassesTheRestToTheProgram) {
+  tree.Dir("a");
+  ASSERT_EQ(Run({"--drive", "c=@c", "Install", "--floppy", "A=@a,ro", "--medium", "@cd", "--",
+                 "--drive", "NOINIT"}),
+            HostOptionsResult::Ok)
+      << error;
+  EXPECT_EQ(DosArgs(), (std::vector<std::string>{"D:\\SETUP.EXE", "Install", "--drive", "NOINIT"}));
+  EXPECT_EQ(DriveEntry(2).kind, DriveKind::HardDisk);
+  EXPECT_EQ(DriveEntry(0).kind, DriveKind::Floppy);
+  EXPECT_TRUE(DriveEntry(0).writeProtected);
+  EXPECT_EQ(DriveEntry(3).kind, DriveKind::HardDisk);
+  EXPECT_EQ(DriveEntry(3).hostRoot, tree.Path("cd"));
+  // The host's current directory is on no drive: the medium's root is current.
+  EXPECT_EQ(CurrentDrive(), 3);
+  EXPECT_EQ(DriveEntry(3).currentDir, "");
+}
+
+TEST_F(HostOptionsTest, NoMouseIsTheTerminalsAndTheProgramDoesNotSeeIt) {
+  ASSERT_EQ(Run({"--medium", "@cd", "NOINIT"}), HostOptionsResult::Ok) << error;
+  EXPECT_TRUE(terminal.mouse);
+  ASSERT_EQ(Run({"--no-mouse", "--medium", "@cd", "NOINIT", "--", "--no-mouse"}),
+            HostOptionsResult::Ok)
+      << error;
+  EXPECT_FALSE(terminal.mouse);
+  EXPECT_EQ(DosArgs(), (std::vector<std::string>{"D:\\SETUP.EXE", "NOINIT", "--no-mouse"}));
+}
+
+TEST_F(HostOptionsTest, MediumOnAMappedDriveKeepsItsPlace) {
+  tree.Dir("c/Cd");
+  std::filesystem::current_path(tree.Path("c/GAMES"));
+  ASSERT_EQ(Run({"--drive", "C=@c", "--medium", "@c/Cd"}), HostOptionsResult::Ok) << error;
+  EXPECT_EQ(DosArgs(), std::vector<std::string>{"C:\\CD\\SETUP.EXE"});
+  EXPECT_FALSE(DriveExists(3));
+  EXPECT_EQ(CurrentDrive(), 2);
+  EXPECT_EQ(DriveEntry(2).currentDir, "GAMES");
+
+  // D: taken by another directory: the medium gets the next free letter.
+  tree.Dir("other");
+  ASSERT_EQ(Run({"--drive", "C=@c", "--cdrom", "D=@other", "--medium", "@cd"}),
+            HostOptionsResult::Ok)
+      << error;
+  EXPECT_EQ(DosArg(0), std::string("E:\\SETUP.EXE"));
+  EXPECT_EQ(DriveEntry(3).kind, DriveKind::CdRom);
+
+  // A medium DOS cannot name on its drive is a drive of its own.
+  tree.Dir("c/Long Name");
+  ASSERT_EQ(Run({"--drive", "C=@c", "--medium", "@c/Long Name"}), HostOptionsResult::Ok);
+  EXPECT_EQ(DosArg(0), std::string("D:\\SETUP.EXE"));
+}
+
+TEST_F(HostOptionsTest, DefaultDriveCIsMadeOnFirstUseOnly) {
+  const std::string folder = tree.Path("xdg/dos-setup/drive_c");
+  EXPECT_EQ(DefaultDriveCFolder(), folder);
+  ASSERT_EQ(Run({"--medium", "@cd"}), HostOptionsResult::Ok);
+  EXPECT_FALSE(DriveExists(2));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  ASSERT_TRUE(CreateDefaultDrives(&error)) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(DriveEntry(2).hostRoot, folder);
+
+  // Once it exists it is mapped straight away, and the host's current
+  // directory inside it becomes current.
+  std::filesystem::create_directories(folder + "/Product");
+  std::filesystem::current_path(folder + "/Product");
+  ASSERT_EQ(Run({"--medium", "@cd"}), HostOptionsResult::Ok);
+  EXPECT_EQ(CurrentDrive(), 2);
+  EXPECT_EQ(DriveEntry(2).currentDir, "PRODUCT");
+
+  // An explicit C: is left alone.
+  ASSERT_EQ(Run({"--drive", "C=@c", "--medium", "@cd"}), HostOptionsResult::Ok);
+  ASSERT_TRUE(CreateDefaultDrives(&error));
+  EXPECT_EQ(DriveEntry(2).hostRoot, tree.Path("c"));
+}
+
+TEST_F(HostOptionsTest, MediumDefaultsToTheProgramDirectoryWithASetupCfg) {
+  tree.Write("prog/Setup.Cfg", "[SETUP]");
+  tree.Dir("bare");
+  EXPECT_EQ(DefaultMediumDirectory(tree.Path("prog"), tree.Path("cd")), tree.Path("prog"));
+  EXPECT_EQ(DefaultMediumDirectory(tree.Path("bare"), tree.Path("cd")), tree.Path("cd"));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The host options read into a plan, without touching the host: the
+// directories that "exist" are a fixed few under /dirs.
+#include "setup/host/host_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool FakeDirectory(const std::string& path) {
+  for (const char* dir :
+       {"/dirs/a", "/dirs/b", "/dirs/c", "/dirs/cd", "/dirs/m1", "/dirs/m2", "/dirs/z"}) {
+    if (path == dir) return true;
+  }
+  return false;
+}
+
+using Words = std::vector<std::string>;
+using Mounts = std::vector<HostMount>;
+
+TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
+  const struct {
+    Words words;
+    Mounts mounts;
+    std::string medium;
+    Words programArgs;
+    bool mouse = true;
+  } cases[] = {
+      {{}, {}, "", {}},
+      {{"Install", "NOINIT"}, {}, "", {"Install", "NOINIT"}},
+      {{"--drive", "c=/dirs/c"}, {{2, DriveKind::HardDisk, "/dirs/c", false}}, "", {}},
+      {{"--cdrom", "E=/dirs/cd", "--floppy", "b=/dirs/b,ro", "--floppy", "A=/dirs/a"},
+       {{4, DriveKind::CdRom, "/dirs/cd", false},
+        {1, DriveKind::Floppy, "/dirs/b", true},
+        {0, DriveKind::Floppy, "/dirs/a", false}},
+       "",
+       {}},
+      // ",ro" is the floppy's tab only; the medium's last --medium wins.
+      {{"--medium", "/dirs/m1", "Install", "--medium", "/dirs/m2"}, {}, "/dirs/m2", {"Install"}},
+      // After "--" everything is the program's, options and all; a lone "-"
+      // or a "-x" is a word too.
+      {{"-", "-x", "--", "--drive", "--help"}, {}, "", {"-", "-x", "--drive", "--help"}},
+      {{"--drive", "Z=/dirs/z", "x"}, {{25, DriveKind::HardDisk, "/dirs/z", false}}, "", {"x"}},
+      {{"x", "--no-mouse"}, {}, "", {"x"}, false},
+      {{"--", "--no-mouse"}, {}, "", {"--no-mouse"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    ASSERT_EQ(plan.result, HostOptionsResult::Ok) << plan.error;
+    EXPECT_EQ(plan.mounts, c.mounts);
+    EXPECT_EQ(plan.medium, c.medium);
+    EXPECT_EQ(plan.programArgs, c.programArgs);
+    EXPECT_EQ(plan.terminal.mouse, c.mouse);
+  }
+}
+
+TEST(HostPlan, ReadsTheAnswersOptions) {
+  const struct {
+    Words words;
+    AnswersUse use;
+    std::string file;
+    Words programArgs;
+  } cases[] = {
+      {{"NOINIT"}, AnswersUse::None, "", {"NOINIT"}},
+      {{"--record", "run.txt", "Install"}, AnswersUse::Record, "run.txt", {"Install"}},
+      {{"--answers", "-"}, AnswersUse::Replay, "-", {}},
+      {{"--", "--answers", "x"}, AnswersUse::None, "", {"--answers", "x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    ASSERT_EQ(plan.result, HostOptionsResult::Ok);
+    EXPECT_EQ(plan.answers.use, c.use);
+    EXPECT_EQ(plan.answers.file, c.file);
+    EXPECT_EQ(plan.programArgs, c.programArgs);
+  }
+}
+
+TEST(HostPlan, TheFirstFaultOrRequestDecides) {
+  constexpr auto kError = HostOptionsResult::Error;
+  constexpr auto kHelp = HostOptionsResult::Help;
+  constexpr auto kVersion = HostOptionsResult::Version;
+  const struct {
+    Words words;
+    HostOptionsResult result;
+    std::string error;
+  } cases[] = {
+      {{"--help"}, kHelp, ""},
+      {{"Install", "--version", "--help"}, kVersion, ""},
+      {{"--help", "--bogus"}, kHelp, ""},
+      {{"--bogus", "--help"}, kError, "unknown option --bogus"},
+      {{"--drive"}, kError, "--drive wants a value"},
+      {{"--drive", "C"}, kError, "--drive wants LETTER=DIR, not \"C\""},
+      {{"--drive", "C:/dirs/c"}, kError, "--drive wants LETTER=DIR, not \"C:/dirs/c\""},
+      {{"--drive", "1=/dirs/c"}, kError, "--drive wants LETTER=DIR, not \"1=/dirs/c\""},
+      {{"--drive", "C=/nowhere"}, kError, "--drive C: \"/nowhere\" is not a directory"},
+      {{"--drive", "C=/dirs/c,ro"}, kError, "--drive C: \"/dirs/c,ro\" is not a directory"},
+      {{"--drive", "a=/dirs/a"}, kError, "--drive: A: and B: are floppy drives (--floppy)"},
+      {{"--floppy", "C=/dirs/c"}, kError, "--floppy: a floppy drive is A: or B:, not C:"},
+      {{"--drive", "C=/dirs/c", "--cdrom", "c=/dirs/cd"}, kError, "drive C: is given twice"},
+      {{"--medium", "/nowhere", "--help"}, kError, "--medium: \"/nowhere\" is not a directory"},
+      {{"--answers"}, kError, "--answers wants a value"},
+      {{"--record", "-"}, kError, "--record wants a file name, not \"-\""},
+      {{"--record", "a", "--answers", "b"},
+       kError,
+       "--record and --answers are given together or twice"},
+      {{"--answers", "a", "--answers", "b"},
+       kError,
+       "--record and --answers are given together or twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    EXPECT_EQ(plan.result, c.result);
+    EXPECT_EQ(plan.error, c.error);
+  }
+}
+
+}  // namespace
