@@ -6,9 +6,8 @@ std::vector<ChangedRun> ChangedRuns(const std::vector<ShownCell>& before,
   if (columns <= 0) return runs;
   const int rows = static_cast<int>(after.size()) / columns;
   auto changed = [&](int row, int column) {
-    const std::size_t i =
-        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-        static_cast<std::size_t>(column);
+    const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                          static_cast<std::size_t>(column);
     return i >= before.size() || !(before[i] == after[i]);
   };
   for (int r = 0; r < rows; ++r)
