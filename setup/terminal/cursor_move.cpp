@@ -1,5 +1,7 @@
 #include "setup/terminal/cursor_move.h"
 
+#include <utility>
+
 #include "setup/terminal/pen_change.h"
 
 namespace {

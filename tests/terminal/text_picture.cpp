@@ -2,13 +2,20 @@
 
 Pen PenOfLetter(char letter) {
   switch (letter) {
-    case 'b': return Pen{-1, -1, true};
-    case 'r': return Pen{-1, -1, false, true};
-    case 'w': return Pen{7, 4};
-    case 'W': return Pen{15, 4, true};
-    case 'k': return Pen{0, 7};
-    case 'a': return Pen{-1, -1, false, false, true};
-    default: return Pen{};
+    case 'b':
+      return Pen{-1, -1, true};
+    case 'r':
+      return Pen{-1, -1, false, true};
+    case 'w':
+      return Pen{7, 4};
+    case 'W':
+      return Pen{15, 4, true};
+    case 'k':
+      return Pen{0, 7};
+    case 'a':
+      return Pen{-1, -1, false, false, true};
+    default:
+      return Pen{};
   }
 }
 
