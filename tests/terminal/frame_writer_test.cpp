@@ -85,7 +85,10 @@ class PictureMaker {
     } else {
       pens_ = {Pen{}, Pen{-1, -1, true}, Pen{-1, -1, false, true}, Pen{-1, -1, true, true}};
     }
-    acs_ = caps.acs['q'] == 'q' && caps.acs['x'] == 'x';
+    auto drawn = [&](char letter) {
+      return caps.acs[static_cast<unsigned char>(letter)] == letter;
+    };
+    acs_ = drawn('q') && drawn('x');
   }
 
   const std::vector<ShownCell>& Next() {
@@ -230,6 +233,30 @@ TEST(FrameWriter, WritesOnlyWhatChanged) {
   picture[2 * 10 + 5].text[0] = 'y';
   writer.Draw(picture, -1, 0, 3, 9, out);
   EXPECT_EQ(out, "\x1b[3;6Hy");
+}
+
+// After the changes the cursor goes where it is to be shown the shortest
+// way: back along its row to a column or to the first one, up its column, to
+// the start of the next row, or anywhere.
+TEST(FrameWriter, ShowsTheCursorTheShortestWay) {
+  struct Case {
+    int row, column;
+    const char* move;
+  };
+  const Case cases[] = {{2, 8, ""},        {2, 3, "\x1b[4G"}, {2, 0, "\r"},
+                        {0, 8, "\x1b[1d"}, {3, 0, "\r\n"},    {0, 0, "\x1b[1;1H"}};
+  for (const Case& c : cases) {
+    FrameWriter writer;
+    writer.Open(Xterm());
+    writer.Resize(4, 10, 4, 10);
+    std::vector<ShownCell> picture = Filled(40, Pen{}, ' ');
+    std::string out;
+    writer.Draw(picture, 2, 3, 3, 9, out);
+    picture[2 * 10 + 7].text[0] = 'y';
+    out.clear();
+    writer.Draw(picture, c.row, c.column, 3, 9, out);
+    EXPECT_EQ(out, std::string("\x1b[4Cy") + c.move) << c.row << "," << c.column;
+  }
 }
 
 // A terminal that wraps as soon as its last column is written would scroll
