@@ -73,6 +73,7 @@ Bytes SetupCfg() {
   PutLine(out, "");
 
   // A comment line may stand between entries; the blank line ends a table.
+  // The card list comes last: its name begins with MIDI.
   PutLine(out, "[DIGITAL]");
   for (const auto& entry : demo::kDigitalTable) {
     if (entry.kind == -2) PutLine(out, "; drivers that need no driver file");

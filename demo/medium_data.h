@@ -3,7 +3,8 @@
 // printers of PRINTER.LST, the extra files the install keys name and
 // stand-ins for the programs the installed batch files start.
 // make_medium.cpp writes the medium from these tables; the end-to-end tests
-// read them to know what to expect.
+// read them to know what to expect. docs/medium.md describes every file of a
+// medium; this one is its full example.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,11 @@ struct CfgKey {
 
 // Every key of the SETUP section. MainMenuItemList names 1 and 9 twice: at
 // start the program drops the first entry and the next-to-last one, so the
-// menu opens with 1, 2, 3, 4, 5, 6, 7, 9, 10.
+// menu opens with 1, 2, 3, 4, 5, 6, 7, 9, 10 (4 and 5 are put in before the
+// first entry above 5); the 6 turns printer setup on. SetupType CDROM needs
+// none of the install keys, but they are all given to show their form.
+// ExeName is listed in AddBatchs too: only that makes the TIDEPOOL.BAT that
+// the final message of the install tells the user to type.
 constexpr CfgKey kSetupKeys[] = {
     {"ProductName", "Tidepool Explorer"},
     {"ExeName", "TIDEPOOL"},
@@ -63,7 +68,12 @@ constexpr uint16_t Irqs(std::initializer_list<int> numbers) {
   return static_cast<uint16_t>(mask);
 }
 
-// The header a driver file carries at offset 156.
+// The header a driver file carries at offset 156. Between them the drivers
+// show: one range and several ranges, a one-bit DMA mask (no DMA menu, the
+// default is taken), an empty DMA mask, a parallel-port range (DDAC.DRV) and
+// a serial-port range (MCARDSER.DRV), and the music-device type: 0 for the
+// interface drivers, whose device the preset names, not 0 for the synthesizer
+// cards, which their first line names.
 struct DriverHeader {
   PortRange ranges[3];
   uint16_t irqMask;
@@ -117,6 +127,12 @@ constexpr DriverFile kDriverFiles[] = {
 // Kind codes: -1 a MIDI device behind an interface card (an ordinary driver in
 // the sound table), -2 the internal speaker (no driver file), -3 no sound,
 // anything else a driver file to install.
+// Column 1 begins with D in the DIGITAL table and with M in the MIDI table and
+// the card list: a line beginning with another letter would end the table.
+// The description of a driver that names its device repeats the driver's
+// first line, and the -2, -3, preset 40 and preset 41 entries use the texts
+// setup itself gives those devices, so that a device menu opens on what is
+// installed.
 struct TableEntry {
   const char* column1;  // driver file, or the card list section for kind -1
   int kind;
@@ -135,6 +151,8 @@ constexpr TableEntry kDigitalTable[] = {
     {"DNONE", -3, "No Sound", 0},
 };
 
+// Every driver entry has a preset number other than 0 (0 would be saved as the
+// internal speaker); the -1 entry's preset applies to whichever card is chosen.
 constexpr TableEntry kMidiTable[] = {
     {"MGENMIDI.DRV", 1, "General MIDI device", 41},
     {"MMT32.DRV", 1, "MT-32/LAPC-1 or compatible", 40},
@@ -145,6 +163,9 @@ constexpr TableEntry kMidiTable[] = {
     {"MNONE", -3, "No Sound", 0},
 };
 
+// A card list section's name begins with M (it is column 1 of a MIDI entry)
+// and has at most 13 characters. Its header comes after [MIDI] in SETUP.CFG,
+// since a search for the section MIDI would stop at [MIDICARDS] first.
 constexpr const char* kMidiCardSection = "MIDICARDS";
 // Kind 0: the driver comes on the card maker's disk (the demo keeps one in
 // the MAKERDSK folder); any other kind: it ships on the medium.
@@ -153,6 +174,8 @@ constexpr TableEntry kMidiCards[] = {
     {"MCARDSER.DRV", 0, "Serial MIDI Interface", 0},
 };
 
+// The PRESETn.DEF files on the medium: one for each preset number of the MIDI
+// table.
 constexpr int kPresets[] = {12, 20, 40, 41};
 
 // ---- PRINTER.LST -----------------------------------------------------------
