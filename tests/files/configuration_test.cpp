@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "setup/base/terminate.h"
-#include "setup/dos/critical_error.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/files/program_state.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/throwing_terminator.h"
@@ -82,20 +82,14 @@ SetupState SampleState() {
   return s;
 }
 
-class ConfigurationTest : public ::testing::Test {
+// No critical-error routine is set: a critical error fails the call.
+class ConfigurationTest : public testsupport::FreshModules {
  protected:
   void SetUp() override {
-    ResetProgramState();
     productInfo.setupType = 1;
     ExitHook = RecordingExit;
-    savedCritical_ = SetCriticalErrorRoutine(nullptr);  // a critical error fails the call
     exited = false;
     lastExitMessage = nullptr;
-  }
-  void TearDown() override {
-    ExitHook = savedHook_;
-    SetCriticalErrorRoutine(savedCritical_);
-    ResetProgramState();
   }
 
   void UsePrinters(const std::vector<std::string>& names) {
@@ -120,8 +114,6 @@ class ConfigurationTest : public ::testing::Test {
 
   TempDrive dir_{"config-"};  // C:, the current drive
   std::string names_;
-  ExitRoutine savedHook_ = ExitHook;
-  CriticalErrorRoutine savedCritical_ = nullptr;
 };
 
 TEST(CodeTables, VideoCodesCoverEveryValue) {
