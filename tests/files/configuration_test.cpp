@@ -109,7 +109,7 @@ class ConfigurationTest : public testsupport::FreshModules {
   }
 
   Bytes Config() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
-  Bytes Setup() const { return ReadHost(dir_.Path("SETUP.DAT")); }
+  Bytes SetupDat() const { return ReadHost(dir_.Path("SETUP.DAT")); }
   bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
   TempDrive dir_{"config-"};  // C:, the current drive
@@ -145,7 +145,7 @@ TEST_F(ConfigurationTest, HeadTranslatesThreeWordsAndSetupDatIsTheImage) {
   Bytes image;
   for (int w : {5, 2, 2, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4, 0x1234})
     AppendWord(image, w);
-  EXPECT_EQ(Setup(), image);
+  EXPECT_EQ(SetupDat(), image);
   EXPECT_FALSE(Exists("CONFIG.$$$"));
   EXPECT_FALSE(Exists("SETUP.$$$"));
 }
@@ -310,7 +310,7 @@ TEST_F(ConfigurationTest, ReadOnlyFilesAreKept) {
       return std::string(ended ? "ended: " : "saved: ") + (lastExitMessage ? lastExitMessage : "");
     });
     EXPECT_EQ(report, std::string("ended: ") + kCreateError);
-    EXPECT_EQ(Setup(), oldSetup);
+    EXPECT_EQ(SetupDat(), oldSetup);
     if (c.configReplaced) {
       EXPECT_EQ(Config().size(), 32u);
     } else {
@@ -336,7 +336,7 @@ TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   EXPECT_TRUE(ended);
   EXPECT_STREQ(lastExitMessage, kWriteError);
   EXPECT_EQ(Config(), oldConfig);
-  EXPECT_EQ(Setup(), oldSetup);
+  EXPECT_EQ(SetupDat(), oldSetup);
   EXPECT_FALSE(Exists("CONFIG.$$$"));
 }
 
@@ -363,7 +363,7 @@ TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
     } else {
       EXPECT_EQ(Config(), oldConfig);
     }
-    EXPECT_EQ(Setup(), oldSetup);
+    EXPECT_EQ(SetupDat(), oldSetup);
     std::filesystem::remove(dir_.Path(c.blocked));
   }
 }
