@@ -7,8 +7,8 @@
 // Being in that file, the registrar is linked into a program exactly when the
 // globals are. ResetAllModuleState runs the routines in the order in which
 // static initialisation met their files, which nothing fixes: each routine
-// therefore touches its own module's globals only and never needs another to
-// have run first.
+// therefore puts back its own module's globals and needs no other to have run
+// before it.
 #pragma once
 
 using ModuleResetRoutine = void (*)();
