@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 
 namespace {
 AllocFailCheck failCheck = nullptr;
+const ModuleReset kReset([] { failCheck = nullptr; });
 
 void* TryAllocate(uint16_t size) {
   if (failCheck && failCheck(size)) return nullptr;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "setup/base/module_state.h"
+
 namespace {
 Terminator terminator = nullptr;
 ShutdownRoutine shutdown = nullptr;
@@ -14,6 +16,12 @@ void DefaultExitHook(const char* message) {
 }  // namespace
 
 ExitRoutine ExitHook = DefaultExitHook;
+
+const ModuleReset kReset([] {
+  ExitHook = DefaultExitHook;
+  terminator = nullptr;
+  shutdown = nullptr;
+});
 
 void FatalExit(const char* message) {
   ExitHook(message);

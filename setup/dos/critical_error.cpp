@@ -1,8 +1,11 @@
 #include "setup/dos/critical_error.h"
 
+#include "setup/base/module_state.h"
+
 namespace {
 CriticalErrorRoutine current = nullptr;
-}
+const ModuleReset kReset([] { current = nullptr; });
+}  // namespace
 
 CriticalErrorRoutine SetCriticalErrorRoutine(CriticalErrorRoutine routine) {
   CriticalErrorRoutine previous = current;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_host_call.h"
@@ -18,6 +19,7 @@ bool DefaultFreeSpace(const char* hostDir, uint64_t* freeBytes, uint64_t* totalB
   return true;
 }
 FreeSpaceProbe freeSpaceProbe = DefaultFreeSpace;
+const ModuleReset kReset([] { freeSpaceProbe = DefaultFreeSpace; });
 
 uint16_t Clusters(uint64_t bytes, uint64_t clusterSize) {
   return static_cast<uint16_t>(std::min<uint64_t>(bytes / clusterSize, 65535));

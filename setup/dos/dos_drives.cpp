@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 
+#include "setup/base/module_state.h"
+
 namespace {
 std::array<DosDrive, kDosDriveCount> drives;
 int currentDrive = 2;
@@ -44,3 +46,4 @@ void ResetDrives() {
   drives.fill(DosDrive{});
   currentDrive = 2;
 }
+const ModuleReset kReset(ResetDrives);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_host_call.h"
 
@@ -244,3 +245,4 @@ void ResetDosFiles() {
     file = OpenFile{};
   }
 }
+const ModuleReset kReset(ResetDosFiles);

@@ -75,7 +75,7 @@ std::FILE* DosFOpen(const char* path, const char* mode);
 // so files get 5 to 19. DosFOpen streams do not take a handle.
 constexpr int kDosHandleCount = 20;
 constexpr int kDosFirstFileHandle = 5;
-// Closes every open handle (for tests).
+// Closes every open handle.
 void ResetDosFiles();
 
 // Where DosDiskFree learns a host directory's free and total bytes; null puts

@@ -1,5 +1,7 @@
 #include "setup/files/program_state.h"
 
+#include "setup/base/module_state.h"
+
 SetupState setupState;
 ProductInfo productInfo;
 
@@ -23,3 +25,4 @@ void ResetProgramState() {
   printerCompanions = nullptr;
   for (auto& e : entryStrings) e = nullptr;
 }
+const ModuleReset kReset(ResetProgramState);

@@ -55,5 +55,5 @@ extern const unsigned char*
     printerCompanions;               // PRINTER.LST words, possibly unaligned: read with std::memcpy
 extern const char* entryStrings[8];  // StringList per main-menu entry 1..7
 
-// Back to the state before start-up. For tests.
+// Back to the state before start-up.
 void ResetProgramState();

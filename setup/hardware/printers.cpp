@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/module_state.h"
 #include "setup/files/dos_file.h"
 #include "setup/files/program_state.h"
 #include "setup/ui/list_menu.h"
@@ -130,3 +131,4 @@ int16_t* PickPrinter(int16_t* field, const char* title, int entry) {
 }
 
 void ResetPrinters() { disabledNotice = kMissingList; }
+const ModuleReset kReset(ResetPrinters);

@@ -26,5 +26,5 @@ int16_t PickPrinterPort(int16_t current, int entry, const char* title, ChoiceLis
 const char* PrinterPortNames();
 ChoiceList* PrinterPortChoices();
 
-// Back to the state before start-up (the notice PickPrinter shows). For tests.
+// Back to the state before start-up (the notice PickPrinter shows).
 void ResetPrinters();

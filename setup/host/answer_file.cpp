@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/module_state.h"
+
 namespace {
 // Fixed buffers: FinishRecordFile may run in a signal handler.
 char finalPath[PATH_MAX];
@@ -118,6 +120,17 @@ void DiscardRecordFile() {
   recordFd = -1;
   unlink(tempPath);
 }
+
+namespace {
+// No record: one still open is discarded, and no failure is remembered.
+const ModuleReset kReset([] {
+  DiscardRecordFile();
+  writeErrno = 0;
+  finishErrno = 0;
+  finalPath[0] = '\0';
+  tempPath[0] = '\0';
+});
+}  // namespace
 
 std::string RecordFileFailure() {
   return std::string(finalPath) + " is left as it was: " + std::strerror(finishErrno);

@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "setup/base/module_state.h"
+
 namespace {
 std::vector<std::string> words;
 std::vector<char*> pointers;
+
+const ModuleReset kReset([] {
+  words.clear();
+  pointers.clear();
+});
 }  // namespace
 
 void SetDosCommandLine(int argc, char** argv) {

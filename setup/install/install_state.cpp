@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "setup/base/module_state.h"
+
 #include "setup/ui/prompt_box.h"
 
 int16_t InstallContinue = 0;
@@ -26,3 +28,4 @@ void ResetInstallState() {
   DiskSpaceOk = 1;
   ReleaseInstallStorage();
 }
+const ModuleReset kReset(ResetInstallState);

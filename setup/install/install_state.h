@@ -49,5 +49,5 @@ void ReportInstallError(const char* text);
 // Empties SourceDir, DestinationPath and the install keys.
 void ReleaseInstallStorage();
 
-// Back to the state at program start. For tests.
+// Back to the state at program start.
 void ResetInstallState();

@@ -1,5 +1,7 @@
 #include "setup/pc/keyboard.h"
 
+#include "setup/base/module_state.h"
+
 namespace {
 KeySource* source = nullptr;
 int pendingScan = -1;  // second byte of an extended key not yet read
@@ -25,6 +27,10 @@ void KeyboardReset() {
   mouseAccepted = false;
   mouseCell = {-1, -1};
 }
+const ModuleReset kReset([] {
+  KeyboardReset();
+  source = nullptr;
+});
 
 void KeyboardAcceptMouse(bool accept) { mouseAccepted = accept; }
 bool KeyboardMouseAccepted() { return mouseAccepted; }

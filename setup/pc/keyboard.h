@@ -38,7 +38,7 @@ struct MouseCell {
 void KeyboardSetMouseCell(MouseCell cell);
 MouseCell KeyboardMouseCell();
 
-// Drops a half-read extended key. For tests.
+// Drops a half-read extended key and lets the mouse go.
 void KeyboardReset();
 
 // What DosReadChar raises when no key source is set: a test that expects more

@@ -1,9 +1,17 @@
 #include "setup/pc/ports.h"
 
+#include "setup/base/module_state.h"
+
 namespace {
 bool mono = false;
 uint8_t crtIndex = 0;
 uint8_t crtRegisters[32] = {};
+
+const ModuleReset kReset([] {
+  mono = false;
+  crtIndex = 0;
+  for (uint8_t& r : crtRegisters) r = 0;
+});
 }  // namespace
 
 void SetMonochromeDisplay(bool m) { mono = m; }

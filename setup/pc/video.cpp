@@ -1,5 +1,7 @@
 #include "setup/pc/video.h"
 
+#include "setup/base/module_state.h"
+
 VideoCell VideoCells[kScreenRows][kScreenColumns];
 int VideoCursorRow = 0;
 int VideoCursorColumn = 0;
@@ -14,6 +16,13 @@ void VideoReset() {
   VideoCursorRow = 0;
   VideoCursorColumn = 0;
 }
+
+namespace {
+const ModuleReset kReset([] {
+  VideoReset();
+  display = nullptr;
+});
+}  // namespace
 
 uint8_t VideoActivePage() { return 0; }
 

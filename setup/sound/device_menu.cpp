@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/base/heap.h"
+#include "setup/base/module_state.h"
 #include "setup/files/program_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
@@ -18,6 +19,7 @@
 #include "setup/ui/screen.h"
 
 const DriverTable* ActiveDriverTable = nullptr;
+const ModuleReset kReset([] { ActiveDriverTable = nullptr; });
 
 namespace {
 

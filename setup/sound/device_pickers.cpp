@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
@@ -100,6 +101,10 @@ void PickDriverValues(const Picker& p) {
 // misfit in the middle of it.
 const Picker* runningPicker = nullptr;
 int16_t runningPrevious = 0;
+const ModuleReset kReset([] {
+  runningPicker = nullptr;
+  runningPrevious = 0;
+});
 
 void PutBackPreviousDriver() {
   if (!runningPicker) return;

@@ -1,5 +1,7 @@
 #include "setup/sound/device_state.h"
 
+#include "setup/base/module_state.h"
+
 int16_t ActiveDeviceKind = 0;
 int16_t PickerGoOn = 0;
 int16_t ExitRequested = 0;
@@ -27,3 +29,4 @@ void ResetDeviceState() {
   MidiCardIndex = PrevMidiCardIndex = 0;
   CardListMode = RetryPath = 0;
 }
+const ModuleReset kReset(ResetDeviceState);

@@ -38,5 +38,5 @@ extern int16_t RetryPath;
 // 1 while a sound or music picker (or table read) is active, else 0.
 int InDeviceMenuMode();
 
-// Back to the start-of-run state. For tests.
+// Back to the start-of-run state.
 void ResetDeviceState();

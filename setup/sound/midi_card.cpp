@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/cfg_file.h"
@@ -19,6 +20,7 @@
 #include "setup/ui/list_menu.h"
 
 DriverTable* MidiCardTable = nullptr;
+const ModuleReset kReset([] { MidiCardTable = nullptr; });
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "setup/sound/port_menus.h"
 
 #include "setup/base/heap.h"
+#include "setup/base/module_state.h"
 #include "setup/sound/device_menu.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
@@ -16,6 +17,11 @@ int16_t DmaItemCount = 0;
 int16_t PortListMode = 0;
 int16_t IrqListMode = 0;
 int16_t DmaListMode = 0;
+const ModuleReset kReset([] {
+  PortItems = IrqItems = DmaItems = nullptr;
+  PortItemCount = IrqItemCount = DmaItemCount = 0;
+  PortListMode = IrqListMode = DmaListMode = 0;
+});
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <ctime>
 #include <thread>
 
+#include "setup/base/module_state.h"
 #include "setup/pc/video.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/ui/screen.h"
@@ -18,6 +19,10 @@ void SystemNap() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 BannerNow now = SystemNow;
 BannerNap nap = SystemNap;
+const ModuleReset kReset([] {
+  now = SystemNow;
+  nap = SystemNap;
+});
 
 // DOS console output: characters go where the cursor is, CR LF moves to the
 // start of the next row, and the screen scrolls up below the last row. The

@@ -1,5 +1,6 @@
 #include "setup/startup/exit_to_dos.h"
 
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
@@ -23,6 +24,7 @@ struct SavingAtExit {
 }  // namespace
 
 void ResetExitToDos() { savingAtExit = false; }
+const ModuleReset kReset(ResetExitToDos);
 
 void ExitToDos(const char* message) {
   TextAttr = StartAttr;

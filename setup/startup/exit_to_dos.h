@@ -27,5 +27,5 @@ using BannerNow = uint32_t (*)();
 using BannerNap = void (*)();
 void SetBannerClock(BannerNow now, BannerNap nap);
 
-// Forgets that a save at exit is under way. For tests.
+// Forgets that a save at exit is under way.
 void ResetExitToDos();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "setup/base/module_state.h"
 #include "setup/hardware/builtin_list.h"
 
 namespace {
@@ -59,3 +60,4 @@ char* const mainMenuStrings = lines.bytes;
 const char* const mainMenuHelp = kHelp.bytes;
 
 void ResetMainMenuLines() { lines = kPristineLines; }
+const ModuleReset kReset(ResetMainMenuLines);

@@ -10,5 +10,5 @@ constexpr int kMainMenuEntries = 10;
 extern char* const mainMenuStrings;  // StringList, edited in place during the run
 extern const char* const mainMenuHelp;
 
-// Puts back the unedited lines. For tests.
+// Puts back the unedited lines.
 void ResetMainMenuLines();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/host/answer_file.h"
 #include "setup/pc/cell_text.h"
@@ -293,3 +294,4 @@ void ResetAnswers() {
   endedOnMisfit = false;
   MisfitCleanup = nullptr;
 }
+const ModuleReset kReset(ResetAnswers);

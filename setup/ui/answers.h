@@ -64,5 +64,5 @@ FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
 void NoteFieldText(const char* prompt, const char* text);
 void NoteFieldEsc(const char* prompt);
 
-// Back to no answers at all. For tests.
+// Back to no answers at all.
 void ResetAnswers();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/critical_error.h"
 #include "setup/ui/prompt_box.h"
@@ -56,6 +57,7 @@ void ResetCritErrorState() {
   previousRoutine = nullptr;
   ResetMessages();
 }
+const ModuleReset kReset(ResetCritErrorState);
 
 int CritErrorHandler(int drive, int deviceFlags, int errorCode) {
   const char* line1 = MessageFor(drive, deviceFlags, errorCode);

@@ -20,5 +20,5 @@ void InstallCritErrorHandler();
 void RestoreCritErrorVector();
 
 // Forgets the exit routine and the saved handler, and the drive letters in
-// the messages. For tests.
+// the messages.
 void ResetCritErrorState();

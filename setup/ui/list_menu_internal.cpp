@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "setup/base/module_state.h"
 #include "setup/ui/screen.h"
 
 DeviceMenuHooks DeviceMenuHook = {nullptr, nullptr, nullptr};
 
 void ResetListMenuHooks() { DeviceMenuHook = {nullptr, nullptr, nullptr}; }
+const ModuleReset kReset(ResetListMenuHooks);
 
 namespace list_menu_detail {
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "setup/base/module_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
@@ -13,6 +14,7 @@ void ResetPromptBoxState() {
   PromptRect = {19, 7, 22, 73};
   NoticeEscapeRoutine = nullptr;
 }
+const ModuleReset kReset(ResetPromptBoxState);
 
 namespace {
 constexpr int kLine1Row = 20;

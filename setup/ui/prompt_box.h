@@ -20,4 +20,5 @@ void ShowNotice(const char* line1, const char* line2, int attr);
 // start-up). Null: Esc shows the notice again like any other key.
 extern void (*NoticeEscapeRoutine)();
 
-void ResetPromptBoxState();  // for tests
+// The box in its first place, and no exit question.
+void ResetPromptBoxState();

@@ -1,5 +1,6 @@
 #include "setup/ui/screen.h"
 
+#include "setup/base/module_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/pc/ports.h"
 #include "setup/pc/video.h"
@@ -18,6 +19,7 @@ void ResetScreenState() {
   CursorRow = CursorColumn = 0;
   VideoPage = 0;
 }
+const ModuleReset kReset(ResetScreenState);
 
 void ClearScreen() {
   VideoScroll(true, 0, static_cast<uint8_t>(TextAttr), 0, 0, kScreenRows - 1, kScreenColumns - 1);

@@ -25,5 +25,5 @@ uint16_t GetKey();
 uint16_t PollKey();
 int MonoAdapterPresent();
 
-// Back to the state before InitScreen. For tests.
+// Back to the state before InitScreen.
 void ResetScreenState();

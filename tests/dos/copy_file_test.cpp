@@ -8,16 +8,13 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
-class CopyFileTest : public ::testing::Test {
+class CopyFileTest : public testsupport::FreshModules {
  protected:
-  void TearDown() override {
-    SetAllocFailCheck(nullptr);
-    ResetDosFiles();
-  }
   // Runs the copy and keeps what it wrote on standard error.
   int16_t Copy(const char* from, const char* to) {
     ::testing::internal::CaptureStderr();

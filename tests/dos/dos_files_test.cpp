@@ -9,6 +9,7 @@
 #include "setup/dos/critical_error.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,24 +33,15 @@ int RecordingRoutine(int drive, int flags, int code) {
 struct QuitThrown {};
 int QuittingRoutine(int, int, int) { throw QuitThrown{}; }
 
-class DosFilesTest : public ::testing::Test {
+class DosFilesTest : public testsupport::FreshModules {
  protected:
   void SetUp() override {
-    ResetDrives();
-    ResetDosFiles();
     critCalls.clear();
     critFix = nullptr;
     critAnswer = 1;
-    SetCriticalErrorRoutine(nullptr);
     MountDrive(2, DriveKind::HardDisk, tree.Dir("c"));
     SetCurrentDrive(2);
   }
-  void TearDown() override {
-    ResetDosFiles();
-    SetCriticalErrorRoutine(nullptr);
-    SetFreeSpaceProbe(nullptr);
-  }
-
   std::string ReadAll(const char* path) {
     uint16_t h = 0;
     if (DosOpen(path, kDosRead, &h) != kDosOk) return "<none>";

@@ -5,23 +5,19 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_services.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class DosServicesTest : public ::testing::Test {
+class DosServicesTest : public testsupport::FreshModules {
  protected:
   void SetUp() override {
-    ResetDrives();
     MountDrive(2, DriveKind::HardDisk, tree.Dir("c"));
     MountDrive(3, DriveKind::CdRom, tree.Dir("d"));
     tree.Dir("c/GAMES/SUB");
     tree.Dir("d/DRIVERS");
     SetCurrentDrive(2);
-  }
-  void TearDown() override {
-    SetFreeSpaceProbe(nullptr);
-    ResetDrives();
   }
   std::string Where() {
     char buffer[67];

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "setup/base/terminate.h"
-#include "setup/dos/critical_error.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/files/program_state.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/throwing_terminator.h"
@@ -82,20 +82,14 @@ SetupState SampleState() {
   return s;
 }
 
-class ConfigurationTest : public ::testing::Test {
+// No critical-error routine is set: a critical error fails the call.
+class ConfigurationTest : public testsupport::FreshModules {
  protected:
   void SetUp() override {
-    ResetProgramState();
     productInfo.setupType = 1;
     ExitHook = RecordingExit;
-    savedCritical_ = SetCriticalErrorRoutine(nullptr);  // a critical error fails the call
     exited = false;
     lastExitMessage = nullptr;
-  }
-  void TearDown() override {
-    ExitHook = savedHook_;
-    SetCriticalErrorRoutine(savedCritical_);
-    ResetProgramState();
   }
 
   void UsePrinters(const std::vector<std::string>& names) {
@@ -115,13 +109,11 @@ class ConfigurationTest : public ::testing::Test {
   }
 
   Bytes Config() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
-  Bytes Setup() const { return ReadHost(dir_.Path("SETUP.DAT")); }
+  Bytes SetupDat() const { return ReadHost(dir_.Path("SETUP.DAT")); }
   bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
   TempDrive dir_{"config-"};  // C:, the current drive
   std::string names_;
-  ExitRoutine savedHook_ = ExitHook;
-  CriticalErrorRoutine savedCritical_ = nullptr;
 };
 
 TEST(CodeTables, VideoCodesCoverEveryValue) {
@@ -153,7 +145,7 @@ TEST_F(ConfigurationTest, HeadTranslatesThreeWordsAndSetupDatIsTheImage) {
   Bytes image;
   for (int w : {5, 2, 2, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4, 0x1234})
     AppendWord(image, w);
-  EXPECT_EQ(Setup(), image);
+  EXPECT_EQ(SetupDat(), image);
   EXPECT_FALSE(Exists("CONFIG.$$$"));
   EXPECT_FALSE(Exists("SETUP.$$$"));
 }
@@ -318,7 +310,7 @@ TEST_F(ConfigurationTest, ReadOnlyFilesAreKept) {
       return std::string(ended ? "ended: " : "saved: ") + (lastExitMessage ? lastExitMessage : "");
     });
     EXPECT_EQ(report, std::string("ended: ") + kCreateError);
-    EXPECT_EQ(Setup(), oldSetup);
+    EXPECT_EQ(SetupDat(), oldSetup);
     if (c.configReplaced) {
       EXPECT_EQ(Config().size(), 32u);
     } else {
@@ -344,7 +336,7 @@ TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   EXPECT_TRUE(ended);
   EXPECT_STREQ(lastExitMessage, kWriteError);
   EXPECT_EQ(Config(), oldConfig);
-  EXPECT_EQ(Setup(), oldSetup);
+  EXPECT_EQ(SetupDat(), oldSetup);
   EXPECT_FALSE(Exists("CONFIG.$$$"));
 }
 
@@ -371,7 +363,7 @@ TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
     } else {
       EXPECT_EQ(Config(), oldConfig);
     }
-    EXPECT_EQ(Setup(), oldSetup);
+    EXPECT_EQ(SetupDat(), oldSetup);
     std::filesystem::remove(dir_.Path(c.blocked));
   }
 }

@@ -4,7 +4,9 @@
 
 #include "fuzz_support.h"
 #include "setup/sound/device_line.h"
+#include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
+#include "setup/startup/main_menu_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::Session session;

@@ -10,21 +10,12 @@
 #include <cstdint>
 #include <string>
 
+#include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
-#include "setup/dos/dos_drives.h"
-#include "setup/dos/dos_files.h"
 #include "setup/files/program_state.h"
 #include "setup/hardware/printers.h"
 #include "setup/host/command_line.h"
 #include "setup/pc/keyboard.h"
-#include "setup/pc/video.h"
-#include "setup/sound/device_state.h"
-#include "setup/startup/exit_to_dos.h"
-#include "setup/startup/main_menu_lines.h"
-#include "setup/ui/crit_error.h"
-#include "setup/ui/list_menu.h"
-#include "setup/ui/prompt_box.h"
-#include "setup/ui/screen.h"
 #include "tests/support/medium_drives.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
@@ -67,35 +58,18 @@ class Session {
       TrackHeapBlocks();
       warm = true;
     }
-    VideoReset();
-    ResetScreenState();
-    ResetListMenuHooks();
-    ResetPromptBoxState();
-    ResetCritErrorState();
-    KeyboardReset();
-    ResetProgramState();
-    ResetMainMenuLines();
-    ResetExitToDos();
-    ResetDeviceState();
-    ResetPrinters();
-    ResetDosFiles();
+    ResetAllModuleState();
     testsupport::MountMediumAndWork(Medium(), Work());
     static char program[] = "D:\\SETUP.EXE";
     static char noInit[] = "NOINIT";
     char* argv[] = {program, noInit};
     SetDosCommandLine(2, argv);
-    savedExitHook_ = ExitHook;
     SetTerminator(ThrowingTerminator);
     for (int i = 0; i < 16; ++i) keys_.Add(Key::Enter);
     KeyboardSetSource(&keys_);
   }
   ~Session() {
-    KeyboardSetSource(nullptr);
-    SetTerminator(nullptr);
-    ExitHook = savedExitHook_;
-    ResetDosFiles();
-    ResetDrives();
-    ResetProgramState();
+    ResetAllModuleState();
     FreeTrackedBlocks();
   }
   Session(const Session&) = delete;
@@ -114,7 +88,6 @@ class Session {
 
  private:
   ScriptedKeys keys_;
-  ExitRoutine savedExitHook_ = nullptr;
 };
 
 }  // namespace fuzzsupport

@@ -4,6 +4,7 @@
 
 #include "fuzz_support.h"
 #include "setup/files/cfg_file.h"
+#include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
 #include "setup/startup/program_init.h"
 

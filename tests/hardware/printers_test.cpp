@@ -11,6 +11,7 @@
 #include "setup/files/program_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/pc/video.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_drive.h"
@@ -69,21 +70,15 @@ bool Shows(const std::string& screen, const char* text) {
 const std::vector<std::string> kNames = {"Alpha", "Beta", "Canon", "Citizen", "Epson"};
 const std::vector<int> kCompanions = {0, 2, -2, 0, 4, 1};
 
-class PrintersTest : public ::testing::Test {
+class PrintersTest : public testsupport::FreshModules {
  protected:
-  void SetUp() override {
-    ResetProgramState();
-    ResetPrinters();
-    testsupport::ResetScreenModules();
-    testsupport::UseMenuColours();
-  }
+  void SetUp() override { testsupport::UseMenuColours(); }
   void TearDown() override {
-    KeyboardSetSource(nullptr);
     if (loaded_) {
       NearFree(printerNames);
       NearFree(productInfo.printerItems);
     }
-    ResetProgramState();
+    FreshModules::TearDown();
   }
 
   void WriteList(const Bytes& bytes) {

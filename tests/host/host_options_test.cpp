@@ -10,11 +10,12 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/host/command_line.h"
 #include "setup/host/host_options.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class HostOptionsTest : public ::testing::Test {
+class HostOptionsTest : public testsupport::FreshModules {
  protected:
   void SetUp() override {
     savedCwd = std::filesystem::current_path();
@@ -34,7 +35,7 @@ class HostOptionsTest : public ::testing::Test {
     } else {
       unsetenv("XDG_DATA_HOME");
     }
-    ResetDrives();
+    FreshModules::TearDown();
   }
 
   // Runs the options with "setup" in front; words may name tree paths as @dir.

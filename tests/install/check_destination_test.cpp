@@ -65,10 +65,6 @@ class CheckDestinationTest : public InstallTest {
     work.Write("NOTADIR", "a file where a directory is wanted");
     InstallContinue = 1;
   }
-  void TearDown() override {
-    SetFreeSpaceProbe(nullptr);
-    InstallTest::TearDown();
-  }
 };
 
 TEST_F(CheckDestinationTest, TypedDestinations) {

@@ -67,9 +67,6 @@ class InstallTest : public testsupport::ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     testsupport::UseMenuColours();
-    ResetProgramState();
-    ResetInstallState();
-    ResetDosFiles();
     testsupport::MountMediumAndWork(medium, work);
     SetCommandLine({"D:\\SETUP.EXE"});
     std::strcpy(productNameText, "Demo Quest");
@@ -80,14 +77,6 @@ class InstallTest : public testsupport::ScreenFixture {
     destPath = destPathText;
     productInfo.setupType = 1;
   }
-  void TearDown() override {
-    ResetInstallState();
-    ResetDosFiles();
-    ResetDrives();
-    ResetProgramState();
-    ScreenFixture::TearDown();
-  }
-
   // The current drive and directory, C:\DEMO form.
   static std::string CurrentDir() {
     char dir[80];

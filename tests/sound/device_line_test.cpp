@@ -9,6 +9,7 @@
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -31,11 +32,9 @@ std::string DriverBytes(const std::string& description, int type) {
   return bytes;
 }
 
-class DeviceLineTest : public ::testing::Test {
+class DeviceLineTest : public testsupport::FreshModules {
  protected:
   void SetUp() override {
-    ResetDeviceState();
-    ResetProgramState();
     lines = MakeStringList({Padded("Graphics Mode").c_str(), Padded("Memory Mode").c_str(),
                             Padded("Input Device").c_str(), Padded(kSoundLabel).c_str(),
                             Padded(kMusicLabel).c_str(), Padded("Primary Printer").c_str()});
@@ -50,8 +49,7 @@ class DeviceLineTest : public ::testing::Test {
     FreeDriverTableTexts(&sound);
     FreeDriverTableTexts(&music);
     NearFree(lines);
-    ResetProgramState();
-    ResetDeviceState();
+    FreshModules::TearDown();
   }
   std::string Line(int n) { return StringListItem(lines, n); }
   std::string Format(int item, int selection) {

@@ -6,6 +6,7 @@
 
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -38,10 +39,8 @@ std::string DriverBytes(const std::string& firstLine) {
   return bytes;
 }
 
-class DriverFileTest : public ::testing::Test {
+class DriverFileTest : public testsupport::FreshModules {
  protected:
-  void SetUp() override { ResetDeviceState(); }
-  void TearDown() override { ResetDeviceState(); }
   TempDrive drive;
 };
 

@@ -40,7 +40,8 @@ TEST_F(DriverPathTest, LineEditorKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::ResetScreenModules();
+    VideoReset();  // a blank screen for each case
+    ResetScreenState();
     PickerGoOn = 1;
     char buffer[kDriverPathSize];
     std::strcpy(buffer, c.start);

@@ -7,6 +7,7 @@
 #include "setup/files/cfg_file.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -21,12 +22,11 @@ std::vector<std::string> Items(const char* list) {
   return items;
 }
 
-class DriverTableTest : public ::testing::Test {
+class DriverTableTest : public testsupport::FreshModules {
  protected:
-  void SetUp() override { ResetDeviceState(); }
   void TearDown() override {
     if (table.fileNames != nullptr) FreeDriverTableTexts(&table);
-    ResetDeviceState();
+    FreshModules::TearDown();
   }
 
   // Reads section of text as ProgramInit does, with ActiveDeviceKind = kind.

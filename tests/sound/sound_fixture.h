@@ -22,7 +22,6 @@
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/temp_drive.h"
 #include "tests/support/trim.h"
 
 namespace soundtest {
@@ -71,9 +70,9 @@ class SoundFixture : public testsupport::ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    ResetDeviceState();
-    ResetProgramState();
     testsupport::UseMenuColours();
+    MountDrive(2, DriveKind::HardDisk, work.Path());
+    SetCurrentDrive(2);
     MountDrive(3, DriveKind::CdRom, medium.Path());
     static char program[] = "D:\\SETUP.EXE";
     char* argv[] = {program};
@@ -85,8 +84,6 @@ class SoundFixture : public testsupport::ScreenFixture {
     for (DriverTable* t : {&digital, &music}) {
       if (t->fileNames != nullptr) FreeDriverTableTexts(t);
     }
-    ResetProgramState();
-    ResetDeviceState();
     ScreenFixture::TearDown();
   }
 
@@ -119,7 +116,7 @@ class SoundFixture : public testsupport::ScreenFixture {
     return Seen(n).find(text) != std::string::npos;
   }
 
-  TempDrive work{"sound-work-"};
+  TempDir work{"sound-work-"};
   TempDir medium{"sound-medium-"};
   DriverTable digital{};
   DriverTable music{};

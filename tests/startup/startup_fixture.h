@@ -73,26 +73,12 @@ class StartupTest : public testsupport::ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    ResetProgramState();
-    ResetMainMenuLines();
-    ResetExitToDos();
-    ResetDeviceState();
-    ResetPrinters();
-    ResetDosFiles();
-    SetMonochromeDisplay(false);
     testsupport::MountMediumAndWork(medium, work);
     SetCommandLine({"D:\\SETUP.EXE"});
     fakeSeconds = 1000;
     naps = 0;
     SetBannerClock(FakeNow, FakeNap);
   }
-  void TearDown() override {
-    SetBannerClock(nullptr, nullptr);
-    ResetDosFiles();
-    ResetDrives();
-    ScreenFixture::TearDown();
-  }
-
   void SetCommandLine(std::initializer_list<const char*> words) {
     std::vector<std::string> copies(words.begin(), words.end());
     std::vector<char*> argv;

@@ -1,7 +1,7 @@
 // A clean headless screen for tests of the user interface and everything
-// above it: the grid, the screen, menu, prompt-box and critical-error state
-// reset, scripted keys that keep a picture of the screen at every key read,
-// and the end of the program as a ProgramExited exception.
+// above it: every module as at program start, scripted keys that keep a
+// picture of the screen at every key read, and the end of the program as a
+// ProgramExited exception.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +14,8 @@
 #include "setup/base/terminate.h"
 #include "setup/pc/keyboard.h"
 #include "setup/pc/video.h"
-#include "setup/ui/crit_error.h"
-#include "setup/ui/list_menu.h"
-#include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
+#include "tests/support/fresh_modules.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/throwing_terminator.h"
@@ -63,17 +61,6 @@ class RecordingKeys : public KeySource {
   std::size_t read_ = 0;  // keys handed out
 };
 
-// A blank grid, and the state of the screen, menus, prompt box, critical-error
-// handler and keyboard as at the start.
-inline void ResetScreenModules() {
-  VideoReset();
-  ResetScreenState();
-  ResetListMenuHooks();
-  ResetPromptBoxState();
-  ResetCritErrorState();
-  KeyboardReset();
-}
-
 // The colours the program's menus and windows are drawn in.
 inline void UseMenuColours() {
   TextAttr = 0x3F;
@@ -81,24 +68,16 @@ inline void UseMenuColours() {
   HighlightAttr = 0x4F;
 }
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public FreshModules {
  protected:
+  // Starts afresh each time: a test may call SetUp again for its next case.
   void SetUp() override {
-    ResetScreenModules();
-    savedExitHook_ = ExitHook;
+    ResetAllModuleState();
     SetTerminator(ThrowingTerminator);
     KeyboardSetSource(&keys);
   }
-  void TearDown() override {
-    KeyboardSetSource(nullptr);
-    SetTerminator(nullptr);
-    ExitHook = savedExitHook_;
-  }
 
   RecordingKeys keys;
-
- private:
-  ExitRoutine savedExitHook_ = nullptr;
 };
 
 }  // namespace testsupport

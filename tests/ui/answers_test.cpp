@@ -90,7 +90,6 @@ class AnswersTest : public uitest::UiTest {
  protected:
   void TearDown() override {
     FinishAnswers();
-    ResetAnswers();
     if (menu) FreeListMenu(menu);
     UiTest::TearDown();
   }

@@ -104,13 +104,7 @@ struct QuitCalled {
 };
 void QuitRoutine(const char* message) { throw QuitCalled{message}; }
 
-class CritErrorTest : public PromptBoxTest {
- protected:
-  void TearDown() override {
-    SetCriticalErrorRoutine(nullptr);
-    PromptBoxTest::TearDown();
-  }
-};
+class CritErrorTest : public PromptBoxTest {};
 
 TEST_F(CritErrorTest, MessageNamesTheDriveAtItsPlace) {
   const struct {
