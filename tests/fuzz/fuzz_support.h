@@ -69,7 +69,6 @@ class Session {
     }
     VideoReset();
     ResetScreenState();
-    ResetListMenuHooks();
     ResetPromptBoxState();
     ResetCritErrorState();
     KeyboardReset();

@@ -68,7 +68,6 @@ class RecordingKeys : public KeySource {
 inline void ResetScreenModules() {
   VideoReset();
   ResetScreenState();
-  ResetListMenuHooks();
   ResetPromptBoxState();
   ResetCritErrorState();
   KeyboardReset();
