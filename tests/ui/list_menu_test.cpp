@@ -539,24 +539,37 @@ TEST_F(ListMenuTest, AMenusOwnHooksTakeOverDrawingAndKeys) {
 }
 
 // Hooks belong to their menu: a plain menu opened over a menu with hooks of
-// its own, or after it, draws and reads its keys as a plain menu.
+// its own, after it ran, or in its place once it is freed, draws and reads
+// its keys as a plain menu, and the hooked menu keeps its own.
 TEST_F(ListMenuTest, APlainMenuBesideAHookedOneStaysPlain) {
   const ListMenuHooks hooks = {DrawOwnEntry, OwnKeyLoop};
   const std::string ownItems = StringListOf({"Own one", "Own two"});
   std::vector<int16_t> ownChoices = {2, 1, 2};
   OwnBehaviour own;
   own.answer = 7;
-  ListMenu* hooked = CreateListMenu(" Own ", 3, ownChoices.data(), ownItems.c_str(), nullptr);
-  hooked->hooks = &hooks;
-  hooked->context = &own;
-  DrawListMenu(hooked);
-  ASSERT_EQ(own.drawn, std::vector<int>({1, 2}));
+  auto makeHooked = [&] {
+    ListMenu* hooked = CreateListMenu(" Own ", 3, ownChoices.data(), ownItems.c_str(), nullptr);
+    hooked->hooks = &hooks;
+    hooked->context = &own;
+    return hooked;
+  };
 
+  enum When { Over, AfterItRan, AfterItWasFreed };
+  const char* const names[] = {"over the hooked menu", "after it ran", "in place of it, freed"};
   const std::vector<std::string> texts = {"Alpha", "Beta", "Gamma"};
-  for (const bool hookedRanFirst : {false, true}) {
-    SCOPED_TRACE(hookedRanFirst ? "after the hooked menu ran" : "over the hooked menu");
-    if (hookedRanFirst) {
+  for (const When when : {Over, AfterItRan, AfterItWasFreed}) {
+    SCOPED_TRACE(names[when]);
+    VideoReset();
+    if (menu) FreeListMenu(menu);
+    menu = nullptr;
+    ListMenu* hooked = makeHooked();
+    DrawListMenu(hooked);
+    if (when == AfterItRan) {
       EXPECT_EQ(RunListMenu(hooked, 0), 7);
+    }
+    if (when == AfterItWasFreed) {
+      FreeListMenu(hooked);
+      hooked = nullptr;
     }
     own.drawn.clear();
     Build(texts);
@@ -567,11 +580,12 @@ TEST_F(ListMenuTest, APlainMenuBesideAHookedOneStaysPlain) {
     keys.Add({Key::Down, Key::End, Key::Up, Key::Enter});
     EXPECT_EQ(RunListMenu(menu, 0), 2);
     EXPECT_TRUE(own.drawn.empty());
-    // The hooked menu keeps its own.
-    DrawMenuItems(hooked);
-    EXPECT_EQ(own.drawn, std::vector<int>({1, 2}));
+    if (hooked) {
+      DrawMenuItems(hooked);
+      EXPECT_EQ(own.drawn, std::vector<int>({1, 2}));
+      FreeListMenu(hooked);
+    }
   }
-  FreeListMenu(hooked);
 }
 
 }  // namespace
