@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kLineWidth = 70;
-constexpr int kSoundItem = 4;
-constexpr int kMusicItem = 5;
 
 void CopyText(char* out, const char* text) { std::strcpy(out, text); }
 
@@ -73,15 +71,15 @@ char* FormatDeviceLine(char* menuLines, int itemNumber, int selection) {
   char text[kDollarItemMax + 1] = "";
   if (selection == 0) {
     CopyText(text, "Standard PC Internal Speaker");
-  } else if (itemNumber == kSoundItem) {
+  } else if (itemNumber == kDeviceKindSound) {
     SoundDeviceName(text, selection);
-  } else if (itemNumber == kMusicItem) {
+  } else if (itemNumber == kDeviceKindMusic) {
     MusicDeviceName(text, selection);
   }
 
   int length = static_cast<int>(std::strlen(text));
   if (length > room) length = room;
   std::memcpy(line + width - length, text, static_cast<size_t>(length));
-  ActiveDeviceKind = 0;
+  ActiveDeviceKind = kDeviceKindNone;
   return menuLines;
 }

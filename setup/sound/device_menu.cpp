@@ -1,30 +1,40 @@
 #include "setup/sound/device_menu.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "setup/base/heap.h"
-#include "setup/base/module_state.h"
 #include "setup/files/program_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
 #include "setup/sound/driver_table.h"
-#include "setup/sound/midi_card.h"
 #include "setup/sound/port_list.h"
-#include "setup/sound/port_menus.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
-
-const DriverTable* ActiveDriverTable = nullptr;
-const ModuleReset kReset([] { ActiveDriverTable = nullptr; });
 
 namespace {
 
 constexpr int kEntryAttr = 0x3F;
-constexpr int kSound = 4;
+
+// The menu and its context live in one block, the menu first: FreeListMenu
+// gives back both.
+struct DeviceMenuBlock {
+  ListMenu menu;
+  DeviceMenuContext context;
+};
+static_assert(offsetof(DeviceMenuBlock, menu) == 0);
+
+const ListMenuHooks kDeviceMenuHooks = {DrawDeviceMenuItem, DeviceMenuKeyLoop};
+
+// The DollarList the menu shows; null for a menu that has none.
+const char* MenuItems(const ListMenu* menu) {
+  const auto* context = static_cast<const DeviceMenuContext*>(menu->context);
+  return context ? context->items : nullptr;
+}
 
 int Half(const char* text) {
   return static_cast<int>(std::min<std::size_t>(std::strlen(text), 0x7FFF) / 2);
@@ -61,7 +71,7 @@ int FindItem(const char* items, int count, const char* text) {
 // when nothing is installed that a menu text could match.
 void InstalledDescription(char* desc) {
   desc[0] = '\0';
-  const bool sound = ActiveDeviceKind == kSound;
+  const bool sound = ActiveDeviceKind == kDeviceKindSound;
   const int16_t selection = sound ? setupState.soundDevice : setupState.musicDevice;
   if (!sound && selection == 40) {
     std::strcpy(desc, "MT-32/LAPC-1 or compatible");
@@ -80,7 +90,7 @@ void InstalledDescription(char* desc) {
 // that was installed before: no .OLD copy reads as "XXXX", which no
 // driver's description equals.
 bool DriverUnchanged() {
-  const bool sound = ActiveDeviceKind == kSound;
+  const bool sound = ActiveDeviceKind == kDeviceKindSound;
   char before[kDollarItemMax + 1] = "XXXX";
   char now[kDollarItemMax + 1] = "";
   ReadDriverDescription(before, sound ? "DIGI.OLD" : "MIDI.OLD");
@@ -89,9 +99,9 @@ bool DriverUnchanged() {
 }
 
 // Port, IRQ and DMA menus: the saved value, else the "(Default)" item.
-int PreselectInList(const char* items, int count) {
-  const bool sound = ActiveDeviceKind == kSound;
-  const bool portMenu = PortListMode != 0;
+int PreselectInList(const char* items, int count, DeviceMenuStart start) {
+  const bool sound = ActiveDeviceKind == kDeviceKindSound;
+  const bool portMenu = start == DeviceMenuStart::SavedPort;
   const bool unchanged = portMenu && DriverUnchanged();
   char item[kItemListSize];
   for (int p = 1; p <= count; ++p) {
@@ -100,7 +110,7 @@ int PreselectInList(const char* items, int count) {
     if (portMenu)
       match = unchanged &&
               PortItemNumber(item) == (sound ? setupState.soundPort : setupState.musicPort);
-    else if (IrqListMode)
+    else if (start == DeviceMenuStart::SavedIrq)
       match = IrqItemNumber(item) == (sound ? setupState.soundIrq : setupState.musicIrq);
     else
       match = DmaItemNumber(item) == (sound ? setupState.soundDma : setupState.musicDma);
@@ -115,21 +125,14 @@ int PreselectInList(const char* items, int count) {
 
 }  // namespace
 
-const char* DeviceMenuItems() {
-  if (PortListMode) return PortItems;
-  if (IrqListMode) return IrqItems;
-  if (DmaListMode) return DmaItems;
-  if (ActiveDeviceKind == 5 && CardListMode && MidiCardTable != nullptr)
-    return MidiCardTable->descriptions;
-  if ((ActiveDeviceKind == 4 || ActiveDeviceKind == 5) && ActiveDriverTable != nullptr)
-    return ActiveDriverTable->descriptions;
-  return nullptr;
-}
-
 ListMenu* CreateDeviceMenu(const char* title, int topRow, const char* items, int count,
-                           const char* statusText) {
-  auto* menu = static_cast<ListMenu*>(NearAlloc(sizeof(ListMenu)));
-  *menu = ListMenu{};
+                           const char* statusText, DeviceMenuStart start) {
+  auto* block = static_cast<DeviceMenuBlock*>(NearAlloc(sizeof(DeviceMenuBlock)));
+  *block = DeviceMenuBlock{};
+  block->context = {items, start};
+  ListMenu* menu = &block->menu;
+  menu->hooks = &kDeviceMenuHooks;
+  menu->context = &block->context;
   menu->title = title;
   menu->current = 1;
   menu->first = 1;
@@ -142,10 +145,11 @@ ListMenu* CreateDeviceMenu(const char* title, int topRow, const char* items, int
 }
 
 ListMenu* PreselectDeviceItem(ListMenu* menu) {
-  const char* items = DeviceMenuItems();
+  const auto* context = static_cast<const DeviceMenuContext*>(menu->context);
+  const char* items = MenuItems(menu);
   int position = 0;
-  if (PortListMode || IrqListMode || DmaListMode) {
-    position = PreselectInList(items, menu->count);
+  if (context && context->start != DeviceMenuStart::InstalledDevice) {
+    position = PreselectInList(items, menu->count, context->start);
   } else if (items != nullptr) {
     char desc[kDollarItemMax + 1];
     InstalledDescription(desc);
@@ -163,7 +167,7 @@ void DrawDeviceMenuItem(ListMenu* menu, int position) {
   FillRect(&line, TextAttr);
   SetCursor(line.left + 1, line.top);
   char item[kItemListSize] = "";
-  if (const char* items = DeviceMenuItems()) DollarListItem(item, position, items);
+  if (const char* items = MenuItems(menu)) DollarListItem(item, position, items);
   for (const char* p = item; *p != '\0' && CursorColumn <= line.right; ++p)
     PutChar(static_cast<uint8_t>(*p));
   SetCursor(0, 26);
@@ -175,7 +179,7 @@ namespace {
 std::vector<std::string> DeviceEntryTexts(const ListMenu* menu) {
   std::vector<std::string> texts;
   if (CurrentAnswersMode() == AnswersMode::Off) return texts;
-  const char* items = DeviceMenuItems();
+  const char* items = MenuItems(menu);
   char item[kItemListSize];
   for (int p = 1; p <= menu->count; ++p) {
     item[0] = '\0';
@@ -201,8 +205,4 @@ int DeviceMenuKeyLoop(ListMenu* menu, int letterSearch) {
   if (result == MenuKeyResult::Chosen) return menu->current;
   if (result == MenuKeyResult::Cancelled) PickerGoOn = 0;
   return 0;
-}
-
-void RegisterDeviceMenuHooks() {
-  DeviceMenuHook = {InDeviceMenuMode, DrawDeviceMenuItem, DeviceMenuKeyLoop};
 }

@@ -32,7 +32,7 @@ constexpr int16_t kNoSound = -3;
 
 // What tells the two pickers apart.
 struct Picker {
-  int16_t kind;  // ActiveDeviceKind: 4 sound, 5 music
+  int16_t kind;  // ActiveDeviceKind: kDeviceKindSound or kDeviceKindMusic
   const char* driver;
   const char* old;
   const char* title;
@@ -56,26 +56,23 @@ void Store(const Picker& p, const Values& v) {
   *p.dma = v.dma;
 }
 
-void PickerStart(int16_t kind, const DriverTable* table) {
+void PickerStart(int16_t kind) {
   PickerGoOn = 1;
   ExitRequested = 0;
   if (GetCurrentDir(WorkDir) != kDosOk) WorkDir[0] = '\0';
   SetProgramDir();
-  RegisterDeviceMenuHooks();
-  ActiveDriverTable = table;
   ActiveDeviceKind = kind;
 }
 
 void PickerEnd() {
   FreePortLists();
   ChangeDir(WorkDir);
-  ActiveDriverTable = nullptr;
-  ActiveDeviceKind = 0;
+  ActiveDeviceKind = kDeviceKindNone;
 }
 
 int16_t ChooseDevice(const Picker& p, const DriverTable* table) {
-  ListMenu* menu =
-      CreateDeviceMenu(p.title, kMenuTop, table->descriptions, table->listCount, p.status);
+  ListMenu* menu = CreateDeviceMenu(p.title, kMenuTop, table->descriptions, table->listCount,
+                                    p.status, DeviceMenuStart::InstalledDevice);
   PreselectDeviceItem(menu);
   const int choice = RunListMenu(menu, 0);
   FreeListMenu(menu);
@@ -125,8 +122,8 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
     ShowNotice(p.missingTable, "Press ENTER to continue...", 0x4F);
     return 0;
   }
-  PickerStart(p.kind, table);
-  const bool music = p.kind == 5;
+  PickerStart(p.kind);
+  const bool music = p.kind == kDeviceKindMusic;
   const int16_t previous = *selection;
   const Values remembered = ValuesOf(p);
   // A .OLD copy lives only while a picker runs: one left behind by an
@@ -203,7 +200,7 @@ void SetProgramDir() {
 }
 
 int SelectSoundDevice(int16_t* selection, const DriverTable* table) {
-  const Picker sound = {4,
+  const Picker sound = {kDeviceKindSound,
                         "DIGI.DRV",
                         "DIGI.OLD",
                         " Select Sound (Digital) Device ",
@@ -217,7 +214,7 @@ int SelectSoundDevice(int16_t* selection, const DriverTable* table) {
 }
 
 int SelectMusicDevice(int16_t* selection, const DriverTable* table) {
-  const Picker music = {5,
+  const Picker music = {kDeviceKindMusic,
                         "MIDI.DRV",
                         "MIDI.OLD",
                         " Select Music (MIDI) Device ",

@@ -2,7 +2,7 @@
 
 #include "setup/base/module_state.h"
 
-int16_t ActiveDeviceKind = 0;
+int16_t ActiveDeviceKind = kDeviceKindNone;
 int16_t PickerGoOn = 0;
 int16_t ExitRequested = 0;
 char WorkDir[kDirTextSize] = {};
@@ -16,10 +16,8 @@ int16_t PrevMidiCardIndex = 0;
 int16_t CardListMode = 0;
 int16_t RetryPath = 0;
 
-int InDeviceMenuMode() { return (ActiveDeviceKind == 4 || ActiveDeviceKind == 5) ? 1 : 0; }
-
 void ResetDeviceState() {
-  ActiveDeviceKind = 0;
+  ActiveDeviceKind = kDeviceKindNone;
   PickerGoOn = 0;
   ExitRequested = 0;
   WorkDir[0] = '\0';

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
-// 0 none, 4 the sound picker or a DIGITAL table read, 5 the music picker or a
-// MIDI table or card list read (the main-menu entry numbers).
+// Which picker (or table read) is active: none, the sound picker or a DIGITAL
+// table read, the music picker or a MIDI table or card list read. The two
+// kinds are the main-menu entry numbers of the pickers.
+constexpr int16_t kDeviceKindNone = 0;
+constexpr int16_t kDeviceKindSound = 4;
+constexpr int16_t kDeviceKindMusic = 5;
 extern int16_t ActiveDeviceKind;
 // 1 while the running picker may go on; cleared by Esc anywhere in it.
 extern int16_t PickerGoOn;
@@ -34,9 +38,6 @@ extern int16_t PrevMidiCardIndex;
 extern int16_t CardListMode;
 // Set when the user asks to enter a driver path again after an invalid drive.
 extern int16_t RetryPath;
-
-// 1 while a sound or music picker (or table read) is active, else 0.
-int InDeviceMenuMode();
 
 // Back to the start-of-run state.
 void ResetDeviceState();

@@ -86,7 +86,7 @@ int ReadDriverHeader(PortRange* ranges, uint16_t* irqMask, uint16_t* dmaMask, in
   }
   if (irqMask != nullptr) *irqMask = header.irqMask;
   if (dmaMask != nullptr) *dmaMask = header.dmaMask;
-  if (musicType != nullptr && ActiveDeviceKind == 5) *musicType = header.musicType;
+  if (musicType != nullptr && ActiveDeviceKind == kDeviceKindMusic) *musicType = header.musicType;
   if (defaultPort != nullptr) *defaultPort = header.defaultPort;
   if (defaultIrq != nullptr) *defaultIrq = header.defaultIrq;
   if (defaultDma != nullptr) *defaultDma = header.defaultDma;

@@ -39,7 +39,7 @@ DriverHeader DecodeDriverHeader(const uint8_t* bytes, int size);
 int ReadDriverDescription(char* out, const char* file);
 
 // Fills every destination that is not null from the file's header; musicType
-// only while ActiveDeviceKind is 5 (the music picker). 0 when read,
+// only while ActiveDeviceKind is kDeviceKindMusic (the music picker). 0 when read,
 // kDosCannotOpen when the file cannot be opened (nothing filled).
 int ReadDriverHeader(PortRange* ranges, uint16_t* irqMask, uint16_t* dmaMask, int16_t* musicType,
                      int16_t* defaultPort, int16_t* defaultIrq, int16_t* defaultDma,

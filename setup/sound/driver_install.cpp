@@ -44,7 +44,7 @@ int InstallTableDriver(const DriverTable* table, const char* target, int choice)
   ChangeDir(WorkDir);
   if (!found) ShowReinstallNotice();
   if (PickerGoOn == 1 && copied) {
-    if (ActiveDeviceKind == 4)
+    if (ActiveDeviceKind == kDeviceKindSound)
       DigitalDriverIndex = static_cast<int16_t>(choice);
     else
       MusicDriverIndex = static_cast<int16_t>(choice);

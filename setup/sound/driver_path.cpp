@@ -135,7 +135,7 @@ PathDrive CheckPathDrive(const char* path) {
 }
 
 int SelectOtherDriver(const char* what) {
-  if (ActiveDeviceKind == 4)
+  if (ActiveDeviceKind == kDeviceKindSound)
     PrevDigitalDriverIndex = DigitalDriverIndex;
   else
     PrevMusicDriverIndex = MusicDriverIndex;

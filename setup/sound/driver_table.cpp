@@ -94,9 +94,9 @@ void ClearDriverTable(DriverTable* table) {
 
 void ReadDriverTable(CfgFile* cfg, DriverTable* table) {
   ClearDriverTable(table);
-  const bool music = ActiveDeviceKind != 4;
+  const bool music = ActiveDeviceKind != kDeviceKindSound;
   const char letter = music ? 'M' : 'D';
-  TableReader reader{table, ActiveDeviceKind == 5 ? 4 : 3};
+  TableReader reader{table, ActiveDeviceKind == kDeviceKindMusic ? 4 : 3};
 
   char line[kColumnSize];
   // The first line after the header is skipped when it is no entry (a blank

@@ -25,8 +25,9 @@ struct DriverTable {
 // Allocates both text buffers, empties them and zeroes the counts.
 void ClearDriverTable(DriverTable* table);
 // Reads the entry lines that follow the section header cfg is positioned
-// after. ActiveDeviceKind tells the table: 4 a DIGITAL section (lines begin
-// with "D", three columns), 5 a MIDI section or card list ("M", four columns).
+// after. ActiveDeviceKind tells the table: kDeviceKindSound a DIGITAL section
+// (lines begin with "D", three columns), kDeviceKindMusic a MIDI section or
+// card list ("M", four columns).
 // Entries beyond the capacity, or whose texts no longer fit, are dropped with
 // all that follow; a file name or description longer than 63 characters is
 // cut to 63.

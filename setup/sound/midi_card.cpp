@@ -160,7 +160,8 @@ int SelectMidiCard(const DriverTable* table, int choice) {
 
   ListMenu* menu =
       CreateDeviceMenu("Select the MIDI interface card", kMenuTop, MidiCardTable->descriptions,
-                       MidiCardTable->listCount, "Select the music MIDI interface card");
+                       MidiCardTable->listCount, "Select the music MIDI interface card",
+                       DeviceMenuStart::InstalledDevice);
   int card = RunListMenu(menu, 0);
   // Enter in an empty list chooses no card: it cancels like Esc.
   if (card > MidiCardTable->entryCount) {

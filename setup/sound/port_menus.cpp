@@ -14,13 +14,9 @@ char* DmaItems = nullptr;
 int16_t PortItemCount = 0;
 int16_t IrqItemCount = 0;
 int16_t DmaItemCount = 0;
-int16_t PortListMode = 0;
-int16_t IrqListMode = 0;
-int16_t DmaListMode = 0;
 const ModuleReset kReset([] {
   PortItems = IrqItems = DmaItems = nullptr;
   PortItemCount = IrqItemCount = DmaItemCount = 0;
-  PortListMode = IrqListMode = DmaListMode = 0;
 });
 
 namespace {
@@ -54,16 +50,16 @@ char* FreshList(char* list) {
 // Shows the list's menu when it has more than one item and writes the chosen
 // item's number into value; with one item or none, the default. Esc leaves
 // value alone and clears PickerGoOn.
-void Choose(const char* items, int count, const MenuTexts& texts, int16_t (*number)(const char*),
-            int16_t* value, int16_t defaultValue) {
+void Choose(const char* items, int count, const MenuTexts& texts, DeviceMenuStart start,
+            int16_t (*number)(const char*), int16_t* value, int16_t defaultValue) {
   if (count <= 1) {
     *value = defaultValue;
     PickerGoOn = 1;
     return;
   }
-  const bool sound = ActiveDeviceKind == 4;
+  const bool sound = ActiveDeviceKind == kDeviceKindSound;
   ListMenu* menu = CreateDeviceMenu(sound ? texts.soundTitle : texts.musicTitle, kMenuTop, items,
-                                    count, sound ? texts.soundStatus : texts.musicStatus);
+                                    count, sound ? texts.soundStatus : texts.musicStatus, start);
   PreselectDeviceItem(menu);
   const int chosen = RunListMenu(menu, 0);
   FreeListMenu(menu);
@@ -80,27 +76,24 @@ void Choose(const char* items, int count, const MenuTexts& texts, int16_t (*numb
 }  // namespace
 
 void SelectPort(const PortRange* ranges, int16_t* port, int16_t defaultPort) {
-  PortListMode = 1;
   PortItems = FreshList(PortItems);
   PortItemCount = static_cast<int16_t>(BuildPortList(PortItems, ranges, defaultPort));
-  Choose(PortItems, PortItemCount, kPortTexts, PortItemNumber, port, defaultPort);
-  PortListMode = 0;
+  Choose(PortItems, PortItemCount, kPortTexts, DeviceMenuStart::SavedPort, PortItemNumber, port,
+         defaultPort);
 }
 
 void SelectIrq(uint16_t irqMask, int16_t* irq, int16_t defaultIrq) {
-  IrqListMode = 1;
   IrqItems = FreshList(IrqItems);
   IrqItemCount = static_cast<int16_t>(BuildIrqList(IrqItems, irqMask, defaultIrq));
-  Choose(IrqItems, IrqItemCount, kIrqTexts, IrqItemNumber, irq, defaultIrq);
-  IrqListMode = 0;
+  Choose(IrqItems, IrqItemCount, kIrqTexts, DeviceMenuStart::SavedIrq, IrqItemNumber, irq,
+         defaultIrq);
 }
 
 void SelectDma(uint16_t dmaMask, int16_t* dma, int16_t defaultDma) {
-  DmaListMode = 1;
   DmaItems = FreshList(DmaItems);
   DmaItemCount = static_cast<int16_t>(BuildDmaList(DmaItems, dmaMask, defaultDma));
-  Choose(DmaItems, DmaItemCount, kDmaTexts, DmaItemNumber, dma, defaultDma);
-  DmaListMode = 0;
+  Choose(DmaItems, DmaItemCount, kDmaTexts, DeviceMenuStart::SavedDma, DmaItemNumber, dma,
+         defaultDma);
 }
 
 void PickPortIrqDma(const PortRange* ranges, uint16_t irqMask, uint16_t dmaMask, int16_t* values,
@@ -116,5 +109,4 @@ void FreePortLists() {
     *list = nullptr;
   }
   PortItemCount = IrqItemCount = DmaItemCount = 0;
-  PortListMode = IrqListMode = DmaListMode = 0;
 }

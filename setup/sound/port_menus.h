@@ -9,17 +9,13 @@
 
 // The three item lists (DollarLists in NearAlloc blocks of kItemListSize
 // bytes) and their item counts: built afresh for each driver, freed by
-// FreePortLists at the end of the picker. A list's mode is 1 while its menu
-// runs, so that the device menu draws and preselects its items.
+// FreePortLists at the end of the picker.
 extern char* PortItems;
 extern char* IrqItems;
 extern char* DmaItems;
 extern int16_t PortItemCount;
 extern int16_t IrqItemCount;
 extern int16_t DmaItemCount;
-extern int16_t PortListMode;
-extern int16_t IrqListMode;
-extern int16_t DmaListMode;
 
 // The port, IRQ and DMA words of values (a working copy of setupState's) are
 // filled in turn; Esc in a menu clears PickerGoOn and the later menus are not

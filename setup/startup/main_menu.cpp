@@ -95,20 +95,21 @@ void RunEntry(int entry) {
   }
 }
 
+// The sound and music entries' numbers are their device kinds.
 bool DeviceLineStale(int entry) {
-  if (entry == 4)
+  if (entry == kDeviceKindSound)
     return PrevDigitalDriverIndex != DigitalDriverIndex || setupState.soundDevice <= 0;
-  if (entry == 5)
+  if (entry == kDeviceKindMusic)
     return PrevMusicDriverIndex != MusicDriverIndex || PrevMidiCardIndex != MidiCardIndex ||
            setupState.musicDevice <= 0;
   return false;
 }
 
 void RewriteLine(int entry, const EntryValues& now) {
-  if (entry == 4 || entry == 5) {
+  if (entry == kDeviceKindSound || entry == kDeviceKindMusic) {
     ActiveDeviceKind = static_cast<int16_t>(entry);
     FormatDeviceLine(mainMenuStrings, entry, now.selection);
-    ActiveDeviceKind = 0;
+    ActiveDeviceKind = kDeviceKindNone;
   } else {
     ShowSelection(mainMenuStrings, entry, now.selection, now.port);
   }

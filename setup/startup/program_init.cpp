@@ -79,7 +79,7 @@ DriverTable* ReadTable(CfgFile* cfg, const char* section, int16_t kind) {
   auto* table = static_cast<DriverTable*>(NearAlloc(sizeof(DriverTable)));
   ActiveDeviceKind = kind;
   ReadDriverTable(cfg, table);
-  ActiveDeviceKind = 0;
+  ActiveDeviceKind = kDeviceKindNone;
   return table;
 }
 
@@ -135,8 +135,8 @@ void ShowAllSelections(const SetupState* state) {
   ShowSelection(mainMenuStrings, 1, state->graphicsMode, 0);
   ShowSelection(mainMenuStrings, 2, state->memoryMode, 0);
   ShowSelection(mainMenuStrings, 3, state->inputDevice, 0);
-  FormatDeviceLine(mainMenuStrings, 4, state->soundDevice);
-  FormatDeviceLine(mainMenuStrings, 5, state->musicDevice);
+  FormatDeviceLine(mainMenuStrings, kDeviceKindSound, state->soundDevice);
+  FormatDeviceLine(mainMenuStrings, kDeviceKindMusic, state->musicDevice);
   ShowSelection(mainMenuStrings, 6, state->printer, state->printerPort);
   ShowSelection(mainMenuStrings, 7, state->secondPrinter, state->secondPrinterPort);
 }
@@ -151,7 +151,7 @@ int16_t ReadSetupType(CfgFile* cfg) {
 }
 
 void ProgramInit(ProductInfo* info, SetupState* state) {
-  ActiveDeviceKind = 0;
+  ActiveDeviceKind = kDeviceKindNone;
   InitScreen();
   if (!FindSwitch("NOINIT")) {
     ShowBanner();
@@ -196,8 +196,8 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   entryStrings[2] = memoryModeNames;
   entryStrings[3] = inputDeviceNames;
 
-  info->digitalDrivers = ReadTable(&cfg, "DIGITAL", 4);
-  info->midiDrivers = ReadTable(&cfg, "MIDI", 5);
+  info->digitalDrivers = ReadTable(&cfg, "DIGITAL", kDeviceKindSound);
+  info->midiDrivers = ReadTable(&cfg, "MIDI", kDeviceKindMusic);
   NearFree(buffer);
   CfgClose(&cfg);
 

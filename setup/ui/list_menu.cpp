@@ -41,6 +41,8 @@ ListMenu* CreateListMenu(const char* title, int topRow, ChoiceList* choices, con
   menu->choices = choices;
   menu->items = items;
   menu->helpLines = helpLines;
+  menu->hooks = nullptr;
+  menu->context = nullptr;
   int half = 0;
   StringListCursor texts;
   for (int p = 1; p <= menu->count; ++p) half = HalfLength(EntryText(menu, p, &texts), half);

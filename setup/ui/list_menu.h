@@ -11,16 +11,32 @@
 #include "setup/base/string_list.h"
 #include "setup/ui/windows.h"
 
+struct ListMenuHooks;
+
 struct ListMenu {
   const char* title;
   TextRect rect;    // the whole window, frame included
   int16_t current;  // highlighted position, 1..count
   int16_t first;    // position on the first entry line
   int16_t count;
-  int16_t visible;        // entry lines: the smaller of count and 10
-  ChoiceList* choices;    // caller's; RemoveMenuEntry edits it in place
-  const char* items;      // StringList of entry texts
-  const char* helpLines;  // StringList of status-line texts, or null
+  int16_t visible;             // entry lines: the smaller of count and 10
+  ChoiceList* choices;         // caller's; RemoveMenuEntry edits it in place
+  const char* items;           // StringList of entry texts
+  const char* helpLines;       // StringList of status-line texts, or null
+  const ListMenuHooks* hooks;  // this menu's own drawing and keys; null: the plain menu's
+  void* context;               // what the hooks need
+};
+
+// A menu that draws and reads its entries in its own way (the sound pickers'
+// device menus) carries these, and its maker sets them with the context.
+// While drawEntry is set, DrawMenuItems draws every position from 1 to count
+// with it (it skips those that MenuItemRect puts off screen), and so do the
+// moves of MenuApplyKey, MenuHome and MenuEnd; while keyLoop is set,
+// RunListMenu runs it instead of MenuKeyLoop. A null field leaves that part
+// plain.
+struct ListMenuHooks {
+  void (*drawEntry)(ListMenu* menu, int position);
+  int (*keyLoop)(ListMenu* menu, int letterSearch);
 };
 
 constexpr int kMenuMaxVisible = 10;
@@ -68,16 +84,3 @@ void MenuNoteResult(const ListMenu* menu, const std::vector<std::string>& texts,
                     MenuKeyResult result);
 // The plain menu's entry texts, in menu order.
 std::vector<std::string> MenuEntryTexts(const ListMenu* menu);
-
-// The sound and music pickers draw and read their own device menus. While
-// inDeviceMenuMode answers non-zero, RunListMenu runs deviceMenuKeyLoop, and
-// DrawMenuItems, MenuHome, MenuEnd and the moves of MenuApplyKey draw entries
-// with drawDeviceMenuItem. All null: the plain menu.
-struct DeviceMenuHooks {
-  int (*inDeviceMenuMode)();
-  void (*drawDeviceMenuItem)(ListMenu* menu, int position);
-  int (*deviceMenuKeyLoop)(ListMenu* menu, int letterSearch);
-};
-extern DeviceMenuHooks DeviceMenuHook;
-
-void ResetListMenuHooks();  // for tests

@@ -27,8 +27,8 @@ ListMenu* DrawMenuItem(ListMenu* menu, int position) {
 ListMenu* DrawMenuItems(ListMenu* menu) {
   TextRect area = EntryArea(menu);
   if (area.bottom >= area.top) FillRect(&area, kEntryAttr);
-  if (DeviceMode() && DeviceMenuHook.drawDeviceMenuItem) {
-    for (int p = 1; p <= menu->count; ++p) DeviceMenuHook.drawDeviceMenuItem(menu, p);
+  if (const EntryDrawer draw = OwnEntryDrawer(menu)) {
+    for (int p = 1; p <= menu->count; ++p) draw(menu, p);
   } else {
     for (int p = menu->first; p < menu->first + menu->visible; ++p) DrawMenuItem(menu, p);
   }

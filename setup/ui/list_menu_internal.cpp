@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "setup/base/module_state.h"
 #include "setup/ui/screen.h"
-
-DeviceMenuHooks DeviceMenuHook = {nullptr, nullptr, nullptr};
-
-void ResetListMenuHooks() { DeviceMenuHook = {nullptr, nullptr, nullptr}; }
-const ModuleReset kReset(ResetListMenuHooks);
 
 namespace list_menu_detail {
 
-bool DeviceMode() {
-  return DeviceMenuHook.inDeviceMenuMode && DeviceMenuHook.inDeviceMenuMode() != 0;
+EntryDrawer OwnEntryDrawer(const ListMenu* menu) {
+  return menu->hooks ? menu->hooks->drawEntry : nullptr;
 }
 
 int LastFirst(const ListMenu* menu) { return std::max(1, menu->count - menu->visible + 1); }
@@ -38,8 +32,8 @@ void PutClipped(const char* text, int lastColumn) {
 }
 
 void DrawEntry(ListMenu* menu, int position) {
-  if (DeviceMode() && DeviceMenuHook.drawDeviceMenuItem)
-    DeviceMenuHook.drawDeviceMenuItem(menu, position);
+  if (const EntryDrawer draw = OwnEntryDrawer(menu))
+    draw(menu, position);
   else
     DrawMenuItem(menu, position);
 }

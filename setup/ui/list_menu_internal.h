@@ -1,5 +1,5 @@
 // What the list menu's files share: entry lookups that stay inside the list,
-// clipped output, and entry drawing that defers to the device pickers.
+// clipped output, and entry drawing that defers to the menu's own hooks.
 #pragma once
 
 #include "setup/ui/list_menu.h"
@@ -8,8 +8,9 @@ namespace list_menu_detail {
 
 constexpr int kEntryAttr = 0x3F;
 
-// True while the sound and music pickers run their own device menus.
-bool DeviceMode();
+// The menu's own entry drawer (its hooks' drawEntry); null for the plain one.
+using EntryDrawer = void (*)(ListMenu* menu, int position);
+EntryDrawer OwnEntryDrawer(const ListMenu* menu);
 // The first position of the last page.
 int LastFirst(const ListMenu* menu);
 // The entry's text, or null when the position is not in the list or its item
@@ -22,7 +23,7 @@ const char* EntryText(const ListMenu* menu, int position, StringListCursor* curs
 int EntryItem(const ListMenu* menu, int position);
 // Writes text from the cursor, stopping after lastColumn.
 void PutClipped(const char* text, int lastColumn);
-// Entry drawing of the current mode: the device pickers draw their own.
+// One entry drawn by the menu's own drawer, else as DrawMenuItem draws it.
 void DrawEntry(ListMenu* menu, int position);
 void RedrawMove(ListMenu* menu, int oldPosition);
 // Rows top + 1 to top + visible, inside the frame: where entries scroll.

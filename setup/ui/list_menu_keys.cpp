@@ -229,8 +229,8 @@ int MenuKeyLoop(ListMenu* menu, int letterSearch) {
 int RunListMenu(ListMenu* menu, int letterSearch) {
   DrawListMenu(menu);
   int result;
-  if (DeviceMode() && DeviceMenuHook.deviceMenuKeyLoop)
-    result = DeviceMenuHook.deviceMenuKeyLoop(menu, letterSearch);
+  if (menu->hooks && menu->hooks->keyLoop)
+    result = menu->hooks->keyLoop(menu, letterSearch);
   else
     result = MenuKeyLoop(menu, letterSearch);
   CloseListMenu(menu);

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PortRange ranges[3];
     uint16_t irqMask = 0, dmaMask = 0;
     int16_t musicType = 0, port = 0, irq = 0, dma = 0;
-    ActiveDeviceKind = 5;
+    ActiveDeviceKind = kDeviceKindMusic;
     ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV");
-    ActiveDeviceKind = 0;
+    ActiveDeviceKind = kDeviceKindNone;
     DecodeDriverHeader(data, static_cast<int>(size < kDriverHeaderSize ? size : kDriverHeaderSize));
     FormatDeviceLine(mainMenuStrings, 4, 1);
     FormatDeviceLine(mainMenuStrings, 5, 1);

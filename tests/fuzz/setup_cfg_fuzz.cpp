@@ -23,9 +23,9 @@ void ReadCardLists() {
     DollarListItem(section, i, midi->fileNames);
     if (!CfgFindSection(&cfg, section)) continue;
     DriverTable cards{};
-    ActiveDeviceKind = 5;
+    ActiveDeviceKind = kDeviceKindMusic;
     ReadDriverTable(&cfg, &cards);
-    ActiveDeviceKind = 0;
+    ActiveDeviceKind = kDeviceKindNone;
     for (int n = 1; n <= cards.listCount; ++n) {
       char text[kDollarItemMax + 1] = "";
       DollarListItem(text, n, cards.descriptions);

@@ -54,7 +54,7 @@ class DeviceLineTest : public testsupport::FreshModules {
   std::string Line(int n) { return StringListItem(lines, n); }
   std::string Format(int item, int selection) {
     EXPECT_EQ(FormatDeviceLine(lines, item, selection), lines);
-    EXPECT_EQ(ActiveDeviceKind, 0);
+    EXPECT_EQ(ActiveDeviceKind, kDeviceKindNone);
     return Line(item);
   }
 

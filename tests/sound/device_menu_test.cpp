@@ -30,18 +30,16 @@ class DeviceMenuTest : public SoundFixture {
     std::strcpy(music.descriptions,
                 "General MIDI device$MT-32/LAPC-1 or compatible$FM Card$No Sound$");
     music.listCount = 4;
-    RegisterDeviceMenuHooks();
   }
   void TearDown() override {
     FreePortLists();
-    ActiveDriverTable = nullptr;
     SoundFixture::TearDown();
   }
   // The position the menu over table starts on, for the picker of kind.
   int Start(int kind, const DriverTable& table) {
     ActiveDeviceKind = static_cast<int16_t>(kind);
-    ActiveDriverTable = &table;
-    ListMenu* menu = CreateDeviceMenu("t", 9, table.descriptions, table.listCount, "s");
+    ListMenu* menu = CreateDeviceMenu("t", 9, table.descriptions, table.listCount, "s",
+                                      DeviceMenuStart::InstalledDevice);
     PreselectDeviceItem(menu);
     const int current = menu->current;
     FreeListMenu(menu);
@@ -58,25 +56,26 @@ TEST_F(DeviceMenuTest, DeviceMenusStartOnTheInstalledDevice) {
     int start;
   };
   const Case cases[] = {
-      {"the driver's description", 4, 1, "Sixteen Bit Card", 2},
-      {"a description that keeps a full stop matches nothing", 4, 1, "Sixteen Bit Card.", 2},
-      {"a description no entry has", 4, 1, "Other Card", 1},
-      {"no driver: the speaker", 4, 0, nullptr, 3},
-      {"no driver: no sound", 4, -1, nullptr, 4},
-      {"a driver file wins over the selection", 4, -1, "Eight Bit Card", 1},
-      {"no driver and a driver selection", 4, 1, nullptr, 1},
-      {"music 40 whatever the file says", 5, 40, "UART MIDI", 2},
-      {"music 41", 5, 41, nullptr, 1},
-      {"music by the file", 5, 12, "FM Card", 3},
-      {"music without a file: no sound", 5, -1, nullptr, 4},
+      {"the driver's description", kDeviceKindSound, 1, "Sixteen Bit Card", 2},
+      {"a description that keeps a full stop matches nothing", kDeviceKindSound, 1,
+       "Sixteen Bit Card.", 2},
+      {"a description no entry has", kDeviceKindSound, 1, "Other Card", 1},
+      {"no driver: the speaker", kDeviceKindSound, 0, nullptr, 3},
+      {"no driver: no sound", kDeviceKindSound, -1, nullptr, 4},
+      {"a driver file wins over the selection", kDeviceKindSound, -1, "Eight Bit Card", 1},
+      {"no driver and a driver selection", kDeviceKindSound, 1, nullptr, 1},
+      {"music 40 whatever the file says", kDeviceKindMusic, 40, "UART MIDI", 2},
+      {"music 41", kDeviceKindMusic, 41, nullptr, 1},
+      {"music by the file", kDeviceKindMusic, 12, "FM Card", 3},
+      {"music without a file: no sound", kDeviceKindMusic, -1, nullptr, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const char* file = c.kind == 4 ? "DIGI.DRV" : "MIDI.DRV";
+    const char* file = c.kind == kDeviceKindSound ? "DIGI.DRV" : "MIDI.DRV";
     work.Clear();
     if (c.driver != nullptr) work.Write(file, std::string(c.driver) + "\r\n");
-    (c.kind == 4 ? setupState.soundDevice : setupState.musicDevice) = c.selection;
-    EXPECT_EQ(Start(c.kind, c.kind == 4 ? digital : music), c.start);
+    (c.kind == kDeviceKindSound ? setupState.soundDevice : setupState.musicDevice) = c.selection;
+    EXPECT_EQ(Start(c.kind, c.kind == kDeviceKindSound ? digital : music), c.start);
   }
 }
 
@@ -84,12 +83,10 @@ TEST_F(DeviceMenuTest, PortIrqAndDmaMenusStartOnTheSavedValue) {
   const PortRange ranges[3] = {{0x210, 0x260, 0x10}, {}, {}};
   PortItems = static_cast<char*>(NearAlloc(kItemListSize));
   const int count = BuildPortList(PortItems, ranges, 0x220);
-  ActiveDeviceKind = 4;
+  ActiveDeviceKind = kDeviceKindSound;
   auto portStart = [&] {
-    PortListMode = 1;
-    ListMenu* menu = CreateDeviceMenu("t", 9, PortItems, count, "s");
+    ListMenu* menu = CreateDeviceMenu("t", 9, PortItems, count, "s", DeviceMenuStart::SavedPort);
     PreselectDeviceItem(menu);
-    PortListMode = 0;
     const int current = menu->current;
     FreeListMenu(menu);
     return current;
@@ -110,10 +107,8 @@ TEST_F(DeviceMenuTest, PortIrqAndDmaMenusStartOnTheSavedValue) {
   IrqItems = static_cast<char*>(NearAlloc(kItemListSize));
   auto irqStart = [&](uint16_t mask, int16_t defaultIrq) {
     const int n = BuildIrqList(IrqItems, mask, defaultIrq);
-    IrqListMode = 1;
-    ListMenu* menu = CreateDeviceMenu("t", 9, IrqItems, n, "s");
+    ListMenu* menu = CreateDeviceMenu("t", 9, IrqItems, n, "s", DeviceMenuStart::SavedIrq);
     PreselectDeviceItem(menu);
-    IrqListMode = 0;
     const int current = menu->current;
     FreeListMenu(menu);
     return current;
@@ -127,9 +122,8 @@ TEST_F(DeviceMenuTest, PortIrqAndDmaMenusStartOnTheSavedValue) {
   DmaItems = static_cast<char*>(NearAlloc(kItemListSize));
   const int dmaCount = BuildDmaList(DmaItems, 0x00EB, 0);
   setupState.musicDma = 6;
-  ActiveDeviceKind = 5;
-  DmaListMode = 1;
-  ListMenu* menu = CreateDeviceMenu("t", 9, DmaItems, dmaCount, "s");
+  ActiveDeviceKind = kDeviceKindMusic;
+  ListMenu* menu = CreateDeviceMenu("t", 9, DmaItems, dmaCount, "s", DeviceMenuStart::SavedDma);
   PreselectDeviceItem(menu);
   EXPECT_EQ(menu->current, 5);  // channels 0 1 3 5 6 7
   FreeListMenu(menu);
@@ -145,10 +139,10 @@ TEST_F(DeviceMenuTest, LayoutStatusLineAndScrolling) {
   work.Write("DIGI.DRV", "Card\r\n");
   work.Write("DIGI.OLD", "Card\r\n");
   setupState.soundPort = 0x2A0;
-  ActiveDeviceKind = 4;
-  PortListMode = 1;
-  ListMenu* menu = CreateDeviceMenu(" Select the sound (digital) port ", 9, PortItems, count,
-                                    "Select the sound (digital) I/O port address");
+  ActiveDeviceKind = kDeviceKindSound;
+  ListMenu* menu =
+      CreateDeviceMenu(" Select the sound (digital) port ", 9, PortItems, count,
+                       "Select the sound (digital) I/O port address", DeviceMenuStart::SavedPort);
   EXPECT_EQ(testsupport::TrimRight(testsupport::Row(24)),
             " Select the sound (digital) I/O port address");
   EXPECT_EQ(VideoCells[24][60].attr, 0x70);
@@ -177,10 +171,10 @@ TEST_F(DeviceMenuTest, LayoutStatusLineAndScrolling) {
 }
 
 TEST_F(DeviceMenuTest, EscEndsTheKeyLoopAndThePicker) {
-  ActiveDeviceKind = 4;
-  ActiveDriverTable = &digital;
+  ActiveDeviceKind = kDeviceKindSound;
   PickerGoOn = 1;
-  ListMenu* menu = CreateDeviceMenu("t", 9, digital.descriptions, 4, "s");
+  ListMenu* menu =
+      CreateDeviceMenu("t", 9, digital.descriptions, 4, "s", DeviceMenuStart::InstalledDevice);
   keys.Add({Key::Down, Key::Esc});
   EXPECT_EQ(RunListMenu(menu, 0), 0);
   EXPECT_EQ(PickerGoOn, 0);
@@ -188,7 +182,7 @@ TEST_F(DeviceMenuTest, EscEndsTheKeyLoopAndThePicker) {
   EXPECT_EQ(RunListMenu(menu, 0), 0);
   PickerGoOn = 1;
   // An empty menu chooses position 1 with Enter.
-  ListMenu* empty = CreateDeviceMenu("t", 9, "", 0, "s");
+  ListMenu* empty = CreateDeviceMenu("t", 9, "", 0, "s", DeviceMenuStart::InstalledDevice);
   keys.Add(Key::Enter);
   EXPECT_EQ(RunListMenu(empty, 0), 1);
   FreeListMenu(empty);
@@ -196,16 +190,58 @@ TEST_F(DeviceMenuTest, EscEndsTheKeyLoopAndThePicker) {
 }
 
 TEST_F(DeviceMenuTest, AClickOnAnEntryChoosesIt) {
-  ActiveDeviceKind = 4;
-  ActiveDriverTable = &digital;
+  ActiveDeviceKind = kDeviceKindSound;
   PickerGoOn = 1;
-  ListMenu* menu = CreateDeviceMenu("t", 9, digital.descriptions, 4, "s");
+  ListMenu* menu =
+      CreateDeviceMenu("t", 9, digital.descriptions, 4, "s", DeviceMenuStart::InstalledDevice);
   keys.AddClick(menu->rect.top, menu->rect.left + 5);      // the frame: nothing
   keys.AddClick(menu->rect.top + 3, menu->rect.left + 5);  // entry 3
   EXPECT_EQ(RunListMenu(menu, 0), 3);
   EXPECT_EQ(keys.mouseAccepted, (std::vector<bool>{true, true}));
   EXPECT_FALSE(KeyboardMouseAccepted());
   FreeListMenu(menu);
+}
+
+// Each menu shows its own list: two device menus over different lists at
+// once, and a plain menu opened while a picker runs, which draws its texts
+// and gives its item number as any plain menu does.
+TEST_F(DeviceMenuTest, EachMenuShowsItsOwnList) {
+  ActiveDeviceKind = kDeviceKindSound;
+  PickerGoOn = 1;
+  ListMenu* devices =
+      CreateDeviceMenu("t", 2, digital.descriptions, 4, "s", DeviceMenuStart::InstalledDevice);
+  ListMenu* cards =
+      CreateDeviceMenu("u", 12, music.descriptions, 4, "s", DeviceMenuStart::InstalledDevice);
+  DrawListMenu(devices);
+  DrawListMenu(cards);
+  auto entry = [](const testsupport::Screen& s, const ListMenu* menu, int line) {
+    return testsupport::Trimmed(
+        testsupport::RowText(s, menu->rect.top + line, menu->rect.left + 1, menu->rect.right - 1));
+  };
+  const auto both = testsupport::Snapshot();
+  EXPECT_EQ(entry(both, devices, 1), "Eight Bit Card");
+  EXPECT_EQ(entry(both, devices, 4), "No Sound");
+  EXPECT_EQ(entry(both, cards, 1), "General MIDI device");
+  EXPECT_EQ(entry(both, cards, 3), "FM Card");
+
+  std::string texts(2, '\0');
+  texts[0] = 2;
+  texts += std::string("Alpha") + '\0' + "Beta" + '\0';
+  int16_t choices[] = {2, 2, 1};
+  ListMenu* plain = CreateListMenu(" Plain ", 9, choices, texts.c_str(), nullptr);
+  keys.Add({Key::Down, Key::Enter});
+  EXPECT_EQ(RunListMenu(plain, 0), 1);
+  EXPECT_EQ(entry(keys.seen.at(0), plain, 1), "Beta");
+  EXPECT_EQ(entry(keys.seen.at(0), plain, 2), "Alpha");
+  EXPECT_EQ(PickerGoOn, 1);
+  FreeListMenu(plain);
+
+  // The device menus still draw theirs.
+  VideoReset();
+  DrawListMenu(cards);
+  EXPECT_EQ(entry(testsupport::Snapshot(), cards, 2), "MT-32/LAPC-1 or compatible");
+  FreeListMenu(cards);
+  FreeListMenu(devices);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class PickerTest : public SoundFixture {
     ExpectPickerEnded();
   }
   void ExpectPickerEnded() {
-    EXPECT_EQ(ActiveDeviceKind, 0);
+    EXPECT_EQ(ActiveDeviceKind, kDeviceKindNone);
     EXPECT_EQ(PortItems, nullptr);
     char dir[kDirTextSize];
     GetCurrentDir(dir);
@@ -370,7 +370,7 @@ TEST_F(PickerTest, NoTableShowsANoticeAndChangesNothing) {
   EXPECT_EQ(SelectSoundDevice(&setupState.soundDevice, nullptr), 0);
   EXPECT_TRUE(SawText(0, "Sound setup disabled - no DIGITAL section in SETUP.CFG."));
   EXPECT_EQ(setupState.soundDevice, 1);
-  EXPECT_EQ(ActiveDeviceKind, 0);
+  EXPECT_EQ(ActiveDeviceKind, kDeviceKindNone);
 }
 
 TEST_F(PickerTest, ProgramDirFromTheProgramsPath) {

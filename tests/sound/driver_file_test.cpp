@@ -109,7 +109,7 @@ TEST_F(DriverFileTest, HeaderFieldsComeFromTheirOffsets) {
   PortRange ranges[3] = {};
   uint16_t irqMask = 0, dmaMask = 0;
   int16_t musicType = -1, port = 0, irq = 0, dma = 0;
-  ActiveDeviceKind = 5;
+  ActiveDeviceKind = kDeviceKindMusic;
   ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV"),
             0);
   EXPECT_EQ(ranges[0].first, 0x210);
@@ -134,7 +134,7 @@ TEST_F(DriverFileTest, HeaderFillsOnlyWhatIsAskedFor) {
   uint16_t irqMask = 0;
   int16_t musicType = -1, dma = -1;
   // Outside the music picker the type is not read.
-  ActiveDeviceKind = 4;
+  ActiveDeviceKind = kDeviceKindSound;
   ASSERT_EQ(
       ReadDriverHeader(nullptr, &irqMask, nullptr, &musicType, nullptr, nullptr, &dma, "DIGI.DRV"),
       0);
@@ -156,7 +156,7 @@ TEST_F(DriverFileTest, AShortFileReadsAsZeroPadded) {
   PortRange ranges[3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
   uint16_t irqMask = 9, dmaMask = 9;
   int16_t musicType = 9, port = 9, irq = 9, dma = 9;
-  ActiveDeviceKind = 5;
+  ActiveDeviceKind = kDeviceKindMusic;
   ASSERT_EQ(ReadDriverHeader(ranges, &irqMask, &dmaMask, &musicType, &port, &irq, &dma, "MIDI.DRV"),
             0);
   EXPECT_EQ(ranges[2].first, -16);

@@ -81,6 +81,34 @@ TEST_F(DriverPathTest, ThePromptStartsFromTheWorkDirectory) {
       std::string::npos);
 }
 
+// The other-drivers flow notes the entry installed last of the running
+// picker's kind only: the main menu compares it to tell a stale line.
+TEST_F(DriverPathTest, TheOtherDriversFlowNotesItsOwnKindsEntry) {
+  struct Case {
+    const char* name;
+    int16_t kind;
+    int16_t prevDigital, prevMusic;
+  };
+  const Case cases[] = {
+      {"the sound picker", kDeviceKindSound, 3, 0},
+      {"the music picker", kDeviceKindMusic, 0, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeviceState();
+    std::strcpy(WorkDir, "C:\\");
+    ActiveDeviceKind = c.kind;
+    DigitalDriverIndex = 3;
+    MusicDriverIndex = 5;
+    PickerGoOn = 1;
+    keys.Add(Key::Esc);  // leaves the path prompt
+    EXPECT_EQ(SelectOtherDriver("the drivers"), 0);
+    EXPECT_EQ(PickerGoOn, 0);
+    EXPECT_EQ(PrevDigitalDriverIndex, c.prevDigital);
+    EXPECT_EQ(PrevMusicDriverIndex, c.prevMusic);
+  }
+}
+
 TEST_F(DriverPathTest, DriveCheck) {
   TempDir floppy{"sound-floppy-"};
   MountDrive(0, DriveKind::Floppy, floppy.Path());

@@ -39,7 +39,7 @@ class DriverTableTest : public testsupport::FreshModules {
     if (table.fileNames != nullptr) FreeDriverTableTexts(&table);
     ActiveDeviceKind = static_cast<int16_t>(kind);
     ReadDriverTable(&cfg, &table);
-    ActiveDeviceKind = 0;
+    ActiveDeviceKind = kDeviceKindNone;
     CfgClose(&cfg);
   }
 
@@ -55,7 +55,7 @@ TEST_F(DriverTableTest, ReadsASoundTable) {
       "DNONE.DRV , -3 ,\"No Sound\"\r\n"
       "\r\n"
       "DLATE.DRV,1,\"After the blank line\"\r\n",
-      "DIGITAL", 4);
+      "DIGITAL", kDeviceKindSound);
   EXPECT_EQ(table.entryCount, 3);
   EXPECT_EQ(table.listCount, 3);
   EXPECT_STREQ(table.fileNames, "DSB.DRV$DSPK.DRV$DNONE.DRV $");
@@ -76,7 +76,7 @@ TEST_F(DriverTableTest, ReadsAMusicTable) {
       "MPAS.DRV,3,12abc\r\n"                      // unquoted: no description, the text is column 4
       "MCARD,-1,\"Through an interface card\r\n"  // no closing quote
       "MLAST.DRV,5,\"Last\",7",                   // no line end
-      "MIDI", 5);
+      "MIDI", kDeviceKindMusic);
   EXPECT_EQ(table.entryCount, 5);
   EXPECT_EQ(Items(table.fileNames),
             (std::vector<std::string>{"MMT32.DRV", "MGM.DRV", "MPAS.DRV", "MCARD", "MLAST.DRV"}));
@@ -108,7 +108,7 @@ TEST_F(DriverTableTest, TableEndsAtTheFirstOtherLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Read(c.text, "MIDI", 5);
+    Read(c.text, "MIDI", kDeviceKindMusic);
     EXPECT_EQ(table.entryCount, c.entries);
     EXPECT_EQ(table.kindCodes[0], c.entries + 1);
     EXPECT_EQ(table.presetNumbers[0], c.entries);
@@ -117,9 +117,11 @@ TEST_F(DriverTableTest, TableEndsAtTheFirstOtherLine) {
 
 TEST_F(DriverTableTest, EntryLettersBelongToTheTable) {
   // A sound table takes "D" lines only: an "M" line ends it, and the other way round.
-  Read("[DIGITAL]\r\nD1.DRV,1,\"A\"\r\nM1.DRV,1,\"B\"\r\nD2.DRV,1,\"C\"\r\n", "DIGITAL", 4);
+  Read("[DIGITAL]\r\nD1.DRV,1,\"A\"\r\nM1.DRV,1,\"B\"\r\nD2.DRV,1,\"C\"\r\n", "DIGITAL",
+       kDeviceKindSound);
   EXPECT_EQ(table.entryCount, 1);
-  Read("[MIDI]\r\nd1.DRV,1,\"A\",1\r\nM1.DRV,1,\"B\",1\r\nD2.DRV,1,\"C\",1\r\n", "MIDI", 5);
+  Read("[MIDI]\r\nd1.DRV,1,\"A\",1\r\nM1.DRV,1,\"B\",1\r\nD2.DRV,1,\"C\",1\r\n", "MIDI",
+       kDeviceKindMusic);
   EXPECT_EQ(table.entryCount, 1);
   EXPECT_STREQ(table.fileNames, "M1.DRV$");
 }
@@ -129,7 +131,7 @@ TEST_F(DriverTableTest, StopsAtTheCapacities) {
   for (int i = 1; i <= 60; ++i)
     text += "D" + std::to_string(i) + ".DRV," + std::to_string(i) + ",\"Device " +
             std::to_string(i) + "\"\r\n";
-  Read(text, "DIGITAL", 4);
+  Read(text, "DIGITAL", kDeviceKindSound);
   EXPECT_EQ(table.entryCount, kDriverTableCapacity);
   EXPECT_EQ(table.kindCodes[0], 50);
   EXPECT_EQ(table.kindCodes[49], 49);
@@ -142,7 +144,7 @@ TEST_F(DriverTableTest, StopsAtTheCapacities) {
     name += std::string(20 - name.size(), 'X');
     text += name + "," + std::to_string(i) + ",\"Item " + std::to_string(i) + "\"\r\n";
   }
-  Read(text, "DIGITAL", 4);
+  Read(text, "DIGITAL", kDeviceKindSound);
   EXPECT_EQ(table.entryCount, 33);
   EXPECT_EQ(std::strlen(table.fileNames), 33u * 21);
   EXPECT_EQ(Items(table.descriptions).size(), 33u);
@@ -152,7 +154,7 @@ TEST_F(DriverTableTest, StopsAtTheCapacities) {
   std::string longText(100, 'L');
   Read("[MIDI]\r\nM" + std::string(80, 'N') + ",1,\"" + longText + "\"," + std::string(600, '9') +
            "\r\nM2.DRV,2,\"Two\",2\r\n",
-       "MIDI", 5);
+       "MIDI", kDeviceKindMusic);
   ASSERT_EQ(table.entryCount, 2);
   EXPECT_EQ(Items(table.fileNames)[0], "M" + std::string(62, 'N'));
   EXPECT_EQ(Items(table.descriptions)[0], std::string(63, 'L'));
@@ -160,7 +162,8 @@ TEST_F(DriverTableTest, StopsAtTheCapacities) {
 }
 
 TEST_F(DriverTableTest, NumbersReadAsTheCLibraryDoes) {
-  Read("[MIDI]\r\nM1,  -7x,\"A\",+12\r\nM2,abc,\"B\",\t5\r\nM3,70000,\"C\",-\r\n", "MIDI", 5);
+  Read("[MIDI]\r\nM1,  -7x,\"A\",+12\r\nM2,abc,\"B\",\t5\r\nM3,70000,\"C\",-\r\n", "MIDI",
+       kDeviceKindMusic);
   ASSERT_EQ(table.entryCount, 3);
   EXPECT_EQ(table.kindCodes[1], -7);
   EXPECT_EQ(table.presetNumbers[1], 12);

@@ -94,12 +94,12 @@ class SoundFixture : public testsupport::ScreenFixture {
     std::strcpy(cfg.path, "D:\\SETUP.CFG");
     ASSERT_EQ(CfgOpen(&cfg), 1);
     ASSERT_TRUE(CfgFindSection(&cfg, "DIGITAL"));
-    ActiveDeviceKind = 4;
+    ActiveDeviceKind = kDeviceKindSound;
     ReadDriverTable(&cfg, &digital);
     ASSERT_TRUE(CfgFindSection(&cfg, "MIDI"));
-    ActiveDeviceKind = 5;
+    ActiveDeviceKind = kDeviceKindMusic;
     ReadDriverTable(&cfg, &music);
-    ActiveDeviceKind = 0;
+    ActiveDeviceKind = kDeviceKindNone;
     CfgClose(&cfg);
     productInfo.digitalDrivers = &digital;
     productInfo.midiDrivers = &music;

@@ -116,6 +116,35 @@ TEST_F(MainMenuTest, APrimaryPrinterBringsItsCompanionIntoLineSeven) {
   EXPECT_EQ(setupState.secondPrinter, 0);
 }
 
+// A music driver on the medium: its first line names it; a music type other
+// than 0 at 192 makes the main-menu line show that name.
+std::string MusicDriver(const std::string& name) {
+  std::string bytes = name + "\r\n";
+  bytes.resize(196, '\0');
+  bytes[192] = 1;
+  return bytes;
+}
+
+// Another driver with the same preset and no port, IRQ or DMA to ask for
+// leaves every saved value as it was: the line follows the driver itself.
+TEST_F(MainMenuTest, AnotherDriverWithTheSameValuesStillRewritesTheMusicLine) {
+  std::string cfg = Cfg("MainMenuItemList=1,1,2,3,6,7,9,9,10");
+  cfg += CfgText({"[MIDI]", "MFM1.DRV, 1, \"FM One\", 12", "MFM2.DRV, 2, \"FM Two\", 12"});
+  medium.Write("SETUP.CFG", cfg);
+  medium.Write("MFM1.DRV", MusicDriver("FM One"));
+  medium.Write("MFM2.DRV", MusicDriver("FM Two"));
+  keys.Add({Key::Down, Key::Down, Key::Down, Key::Down, Key::Enter,  // entry 5, Music
+            Key::Enter,                                              // FM One
+            Key::Enter, Key::Down, Key::Enter,                       // FM Two
+            Key::Esc, 'Y'});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(keys.seen.size(), 11u);
+  EXPECT_EQ(MenuEntries(keys.seen[6], 5)[4], Line("Music (MIDI) Device", "FM One"));
+  EXPECT_EQ(setupState.musicDevice, 12);
+  EXPECT_EQ(MenuEntries(keys.seen[9], 5)[4], Line("Music (MIDI) Device", "FM Two"));
+  EXPECT_EQ(setupState.musicDevice, 12);
+}
+
 // SETUP.CFG with what the install flow needs; a CD-ROM product requires no
 // install key.
 std::string InstallCfg() {

@@ -179,9 +179,9 @@ const Case kCases[] = {
     {"port menus",
      [] {
        PortItemCount = 4;
-       IrqListMode = 1;
+       DmaItemCount = 2;
      },
-     [] { return PortItemCount == 0 && IrqListMode == 0; }},
+     [] { return PortItemCount == 0 && DmaItemCount == 0; }},
     {"main menu lines", [] { mainMenuStrings[2] = 'X'; },
      [] { return std::string(StringListItem(mainMenuStrings, 1)).rfind("Graphics Mode", 0) == 0; }},
 };

@@ -477,34 +477,113 @@ TEST_F(ListMenuTest, RunListMenuDrawsRunsAndCloses) {
   EXPECT_TRUE(uitest::BlankIn(Snapshot(), 9, 23, 16, 57, 0x1F));
 }
 
-// The sound pickers take over the entries and the key loop while their mode
-// is on.
-int deviceMode = 0;
-std::vector<int> devicePositionsDrawn;
-int InDeviceMode() { return deviceMode; }
-void DrawDeviceItem(ListMenu*, int position) { devicePositionsDrawn.push_back(position); }
-int DeviceLoop(ListMenu*, int) { return 42; }
+// A menu with hooks of its own (as the sound pickers' device menus are): its
+// drawer and key loop, reaching what they need through the menu's context.
+struct OwnBehaviour {
+  std::vector<int> drawn;  // positions, in drawing order
+  int answer = 0;          // what the key loop gives
+};
+void DrawOwnEntry(ListMenu* menu, int position) {
+  static_cast<OwnBehaviour*>(menu->context)->drawn.push_back(position);
+}
+int OwnKeyLoop(ListMenu* menu, int) { return static_cast<OwnBehaviour*>(menu->context)->answer; }
 
-TEST_F(ListMenuTest, DeviceMenuModeHandsOverDrawingAndKeys) {
-  DeviceMenuHook = {InDeviceMode, DrawDeviceItem, DeviceLoop};
-  for (const int mode : {0, 1}) {
-    deviceMode = mode;
-    devicePositionsDrawn.clear();
-    Build(Numbered(12, "D"));
-    keys.Add(Key::Enter);
-    const int result = RunListMenu(menu, 0);
-    if (mode) {
-      EXPECT_EQ(result, 42);
-      EXPECT_EQ(devicePositionsDrawn, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-      devicePositionsDrawn.clear();
-      MenuEnd(menu);  // first changes: everything again
-      EXPECT_EQ(devicePositionsDrawn.size(), 12u);
-      devicePositionsDrawn.clear();
-      MenuApplyKey(menu, Key::Up, 0);
-      EXPECT_EQ(devicePositionsDrawn, std::vector<int>({12, 11}));
-    } else {
-      EXPECT_EQ(result, 1);
-      EXPECT_TRUE(devicePositionsDrawn.empty());
+TEST_F(ListMenuTest, AMenusOwnHooksTakeOverDrawingAndKeys) {
+  const ListMenuHooks both = {DrawOwnEntry, OwnKeyLoop};
+  const ListMenuHooks drawOnly = {DrawOwnEntry, nullptr};
+  const ListMenuHooks keysOnly = {nullptr, OwnKeyLoop};
+  const struct {
+    const char* name;
+    const ListMenuHooks* hooks;
+    int result;  // the own key loop's answer, or item 1: Enter in the plain one
+    bool ownDrawing;
+  } cases[] = {
+      {"drawer and key loop", &both, 42, true},
+      {"a drawer alone", &drawOnly, 1, true},
+      {"a key loop alone", &keysOnly, 42, false},
+      {"no hooks", nullptr, 1, false},
+  };
+  const auto texts = Numbered(12, "D");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoReset();
+    OwnBehaviour own;
+    own.answer = 42;
+    Build(texts);
+    menu->hooks = c.hooks;
+    menu->context = &own;
+    const bool ownKeys = c.hooks && c.hooks->keyLoop;
+    if (!ownKeys) keys.Add(Key::Enter);  // the own key loop reads none
+    EXPECT_EQ(RunListMenu(menu, 0), c.result);
+    EXPECT_EQ(keys.Remaining(), 0u);
+    if (!c.ownDrawing) {
+      EXPECT_TRUE(own.drawn.empty());
+      DrawListMenu(menu);
+      ExpectEntryLines(Snapshot(), texts);
+      continue;
+    }
+    // Every position, the drawer skipping what is off screen.
+    EXPECT_EQ(own.drawn, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    own.drawn.clear();
+    DrawListMenu(menu);
+    MenuEnd(menu);  // first changes: everything again
+    EXPECT_EQ(own.drawn.size(), 24u);
+    own.drawn.clear();
+    MenuApplyKey(menu, Key::Up, 0);
+    EXPECT_EQ(own.drawn, std::vector<int>({12, 11}));
+    own.drawn.clear();
+    MenuHome(menu);
+    MenuApplyKey(menu, Key::Down, 0);
+    EXPECT_EQ(own.drawn, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2}));
+  }
+}
+
+// Hooks belong to their menu: a plain menu opened over a menu with hooks of
+// its own, after it ran, or in its place once it is freed, draws and reads
+// its keys as a plain menu, and the hooked menu keeps its own.
+TEST_F(ListMenuTest, APlainMenuBesideAHookedOneStaysPlain) {
+  const ListMenuHooks hooks = {DrawOwnEntry, OwnKeyLoop};
+  const std::string ownItems = StringListOf({"Own one", "Own two"});
+  std::vector<int16_t> ownChoices = {2, 1, 2};
+  OwnBehaviour own;
+  own.answer = 7;
+  auto makeHooked = [&] {
+    ListMenu* hooked = CreateListMenu(" Own ", 3, ownChoices.data(), ownItems.c_str(), nullptr);
+    hooked->hooks = &hooks;
+    hooked->context = &own;
+    return hooked;
+  };
+
+  enum When { Over, AfterItRan, AfterItWasFreed };
+  const char* const names[] = {"over the hooked menu", "after it ran", "in place of it, freed"};
+  const std::vector<std::string> texts = {"Alpha", "Beta", "Gamma"};
+  for (const When when : {Over, AfterItRan, AfterItWasFreed}) {
+    SCOPED_TRACE(names[when]);
+    VideoReset();
+    if (menu) FreeListMenu(menu);
+    menu = nullptr;
+    ListMenu* hooked = makeHooked();
+    DrawListMenu(hooked);
+    if (when == AfterItRan) {
+      EXPECT_EQ(RunListMenu(hooked, 0), 7);
+    }
+    if (when == AfterItWasFreed) {
+      FreeListMenu(hooked);
+      hooked = nullptr;
+    }
+    own.drawn.clear();
+    Build(texts);
+    EXPECT_EQ(menu->hooks, nullptr);
+    EXPECT_EQ(menu->context, nullptr);
+    DrawListMenu(menu);
+    ExpectEntryLines(Snapshot(), texts);
+    keys.Add({Key::Down, Key::End, Key::Up, Key::Enter});
+    EXPECT_EQ(RunListMenu(menu, 0), 2);
+    EXPECT_TRUE(own.drawn.empty());
+    if (hooked) {
+      DrawMenuItems(hooked);
+      EXPECT_EQ(own.drawn, std::vector<int>({1, 2}));
+      FreeListMenu(hooked);
     }
   }
 }
