@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   // The text goes out in blocks, to a terminal too (one write per block, not per line). The DOS
   // program read lines of at most 79 characters and wrote each piece unchanged: the output is the
   // same.
-  static char block[TextBlockSize];
+  static char block[TextBufferSize];
   std::setvbuf(stdout, nullptr, _IOFBF, TextBlockSize);
   TextFile file;
   if (!TextOpen(file, argv[1])) {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::size_t count = 0;
-  while ((count = TextReadBlock(file, block, sizeof block)) > 0) {
+  while ((count = TextReadBlock(file, block)) > 0) {
     std::fwrite(block, 1, count, stdout);
   }
   TextClose(file);
