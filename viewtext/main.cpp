@@ -4,10 +4,12 @@
 // that cannot be opened (no key is waited for then), and also when the input ends before a key
 // arrives (no key is not Enter); 2 when the text cannot be written (no key is waited for, and a
 // batch file's IF ERRORLEVEL 1 still reads it as not Enter). Ctrl-C during the wait kills the
-// program with SIGINT, and so does SIGPIPE a write into a pipe whose reader has gone (unless the
-// caller ignores SIGPIPE: that is a write error then).
-// "viewtext --version" prints the version and ends with 0 (a file of that name is ./--version).
+// program with SIGINT; a write into a pipe whose reader has gone kills it with SIGPIPE, quietly,
+// unless the caller ignores SIGPIPE (that is a write error then).
+// "viewtext --help" prints how to use it and "viewtext --version" the version, both ending with 0
+// (files of those names are ./--help and ./--version).
 #include "viewtext/console_key.h"
+#include "viewtext/help_text.h"
 #include "viewtext/text_file.h"
 #include "viewtext/write_all.h"
 
@@ -34,6 +36,9 @@ bool Put(const char* text, const char* what) { return Put(text, std::strlen(text
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    return Put(HelpText, "help text") ? 0 : WriteFailed;
+  }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     return Put("viewtext " PROGRAM_VERSION "\n", "version") ? 0 : WriteFailed;
   }

@@ -60,13 +60,25 @@ struct WriteErrorCase {
 };
 
 const WriteErrorCase WriteErrorCases[] = {
-    {"TextToDevFull", Sink::DevFull, {"TEXT.TXT"},
+    {"TextToDevFull",
+     Sink::DevFull,
+     {"TEXT.TXT"},
      "viewtext: cannot write the text: No space left on device\n"},
-    {"LongTextToDevFull", Sink::DevFull, {"LONG.TXT"},
+    {"LongTextToDevFull",
+     Sink::DevFull,
+     {"LONG.TXT"},
      "viewtext: cannot write the text: No space left on device\n"},
-    {"TextToPipeWithoutReader", Sink::PipeWithoutReader, {"TEXT.TXT"},
+    {"TextToPipeWithoutReader",
+     Sink::PipeWithoutReader,
+     {"TEXT.TXT"},
      "viewtext: cannot write the text: Broken pipe\n"},
-    {"VersionToDevFull", Sink::DevFull, {"--version"},
+    {"HelpToDevFull",
+     Sink::DevFull,
+     {"--help"},
+     "viewtext: cannot write the help text: No space left on device\n"},
+    {"VersionToDevFull",
+     Sink::DevFull,
+     {"--version"},
      "viewtext: cannot write the version: No space left on device\n"},
 };
 
@@ -131,8 +143,9 @@ TEST(ViewtextClosedPipe, ReaderLeavingInTheMiddleOfTheText) {
       pipe.CloseRead();
     };
     ViewtextEnd end = RunViewtextProcess(dir, start);
-    EXPECT_EQ(head, "Line 0 of a text longer than a pipe holds.\nLine 1 of a text longer than a "
-                    "pipe holds.\nLine 2 of a te");
+    EXPECT_EQ(head,
+              "Line 0 of a text longer than a pipe holds.\nLine 1 of a text longer than a "
+              "pipe holds.\nLine 2 of a te");
     ASSERT_TRUE(end.ended);
     if (ignoreSigpipe) {
       EXPECT_EQ(ExitStatus(end), 2);
