@@ -39,9 +39,9 @@ TEST(ViewtextHelp, TellsWhatItDoesTheStatusesAndTheOptions) {
   EXPECT_EQ(help.keysRead, 0) << "a key was waited for";
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Usage: viewtext FILENAME\n", 0), 0u) << help.out;
-  for (const char* part : {"waits for one key", "0  the key was Enter", "1  any other key",
-                           "2  the text could not be written", "viewtext --version",
-                           "viewtext ./--help"}) {
+  for (const char* part :
+       {"waits for one key", "0  the key was Enter", "1  any other key",
+        "2  the text could not be written", "viewtext --version", "viewtext ./--help"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << "no \"" << part << "\" in\n" << help.out;
   }
 }
