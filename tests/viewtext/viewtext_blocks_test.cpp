@@ -28,20 +28,13 @@ const std::string Tail = "z\r\nend";
 const std::string TailText = "z\nend";
 
 const PatternCase PatternCases[] = {
-    {"CrLf", "\r\n", "\n", Tail, TailText},
-    {"CrCrLf", "\r\r\n", "\r\n", Tail, TailText},
-    {"CrCr", "\r\r", "\r\r", Tail, TailText},
-    {"LfCr", "\n\r", "\n\r", Tail, TailText},
-    {"LfCrLf", "\n\r\n", "\n\n", Tail, TailText},
-    {"CrLfCrLf", "\r\n\r\n", "\n\n", Tail, TailText},
-    {"CrNul", "\r\0"s, "\r\0"s, Tail, TailText},
-    {"CtrlZ", "\x1a", "", Tail, ""},
-    {"CrCtrlZ", "\r\x1a", "\r", Tail, ""},
-    {"CrCrCtrlZ", "\r\r\x1a", "\r\r", Tail, ""},
-    {"CtrlZThenCrLf", "\x1a\r\n", "", Tail, ""},
-    {"CrEndsTheFile", "\r", "\r", "", ""},
-    {"CrCrEndsTheFile", "\r\r", "\r\r", "", ""},
-    {"CrLfEndsTheFile", "\r\n", "\n", "", ""},
+    {"CrLf", "\r\n", "\n", Tail, TailText},       {"CrCrLf", "\r\r\n", "\r\n", Tail, TailText},
+    {"CrCr", "\r\r", "\r\r", Tail, TailText},     {"LfCr", "\n\r", "\n\r", Tail, TailText},
+    {"LfCrLf", "\n\r\n", "\n\n", Tail, TailText}, {"CrLfCrLf", "\r\n\r\n", "\n\n", Tail, TailText},
+    {"CrNul", "\r\0"s, "\r\0"s, Tail, TailText},  {"CtrlZ", "\x1a", "", Tail, ""},
+    {"CrCtrlZ", "\r\x1a", "\r", Tail, ""},        {"CrCrCtrlZ", "\r\r\x1a", "\r\r", Tail, ""},
+    {"CtrlZThenCrLf", "\x1a\r\n", "", Tail, ""},  {"CrEndsTheFile", "\r", "\r", "", ""},
+    {"CrCrEndsTheFile", "\r\r", "\r\r", "", ""},  {"CrLfEndsTheFile", "\r\n", "\n", "", ""},
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
@@ -53,9 +46,9 @@ std::string FirstDifference(const std::string& got, const std::string& want) {
     ++at;
   }
   char text[160];
-  std::snprintf(text, sizeof text, "sizes %zu and %zu, first difference at %zu: got 0x%02X, want 0x%02X",
-                got.size(), want.size(), at,
-                at < got.size() ? static_cast<unsigned char>(got[at]) : 0u,
+  std::snprintf(text, sizeof text,
+                "sizes %zu and %zu, first difference at %zu: got 0x%02X, want 0x%02X", got.size(),
+                want.size(), at, at < got.size() ? static_cast<unsigned char>(got[at]) : 0u,
                 at < want.size() ? static_cast<unsigned char>(want[at]) : 0u);
   return text;
 }
