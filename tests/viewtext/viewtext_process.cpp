@@ -43,7 +43,7 @@ ViewtextEnd RunViewtextProcess(const TempDir& dir, const ViewtextStart& start) {
   }
   close(errFd);
   if (start.whileRunning) {
-    start.whileRunning();
+    start.whileRunning(pid);
   }
 
   ViewtextEnd end;

@@ -16,7 +16,7 @@ struct ViewtextStart {
   int outFd = -1;              // becomes its standard output
   std::string keys = "\r";     // its standard input, a file: what it reads of it is counted
   bool ignoreSigpipe = false;  // as a parent that ignores SIGPIPE passes that on to its children
-  std::function<void()> whileRunning = {};  // run once the program has started
+  std::function<void(pid_t)> whileRunning = {};  // run once the program has started
 };
 
 struct ViewtextEnd {

@@ -133,7 +133,7 @@ TEST(ViewtextClosedPipe, ReaderLeavingInTheMiddleOfTheText) {
     std::string head;
     ViewtextStart start{{"LONG.TXT"}, pipe.write};
     start.ignoreSigpipe = ignoreSigpipe;
-    start.whileRunning = [&] {
+    start.whileRunning = [&](pid_t) {
       char chunk[100];
       pollfd ready{pipe.read, POLLIN, 0};
       if (poll(&ready, 1, 10000) == 1) {
