@@ -1,7 +1,7 @@
 // The figures of the real programs: setup in an 80x25 pseudo-terminal
 // (TERM=xterm-256color) with a terminal emulator library keeping the screen,
 // against the fewest bytes that redraw what changed and against a bare
-// ncursesw program; viewtext against tr -d '\r'; CPU while waiting; private
+// ncursesw program; viewtext against tr -d '\r' and cat; CPU while waiting; private
 // memory. Every figure is measured side by side, BENCH_RUNS times (5).
 #include <fcntl.h>
 #include <unistd.h>
@@ -290,17 +290,34 @@ int main() {
           ? "(met)"
           : "(MISSED)");
 
-  // viewtext against tr -d '\r': to /dev/null, and write calls to a terminal.
+  // viewtext against tr -d '\r' and against cat, which converts nothing: to /dev/null and to a
+  // regular file; and write calls to a terminal.
   const int bigMb = 200;
   const std::string big = MakeText(scratch, "BIG.TXT", bigMb);
+  const std::string copy = scratch.Path("COPY.TXT");
   Figure speed = MakeFigure("viewtext on 200 MB of CR LF text to /dev/null, against tr -d '\\r'",
                             "ms", 1.2, "<= 1.2x");
+  Figure toNull =
+      MakeFigure("viewtext on 200 MB of CR LF text to /dev/null, against cat", "ms", 3, "<= 3x");
+  Figure toFile = MakeFigure("viewtext on 200 MB of CR LF text to a regular file, against cat",
+                             "ms", 1.5, "<= 1.5x");
   for (int run = 0; run < runs; ++run) {
     speed.ours.push_back(TimedRun({VIEWTEXT_BIN, big}, "/dev/null", "/dev/null"));
     speed.reference.push_back(TimedRun({"/usr/bin/tr", "-d", "\r"}, big, "/dev/null"));
+    toNull.ours.push_back(speed.ours.back());
+    toNull.reference.push_back(TimedRun({"/bin/cat", big}, "/dev/null", "/dev/null"));
+    // Each run truncates the copy the other one wrote.
+    toFile.ours.push_back(TimedRun({VIEWTEXT_BIN, big}, "/dev/null", copy));
+    toFile.reference.push_back(TimedRun({"/bin/cat", big}, "/dev/null", copy));
   }
+  fs::remove(copy);
   fs::remove(big);
+  toFile.note =
+      "cat copies a file to a file inside the kernel (copy_file_range); viewtext reads, "
+      "converts and writes";
   PrintFigure(speed);
+  PrintFigure(toNull);
+  PrintFigure(toFile);
 
   const int ttyMb = 4;
   const std::string text = MakeText(scratch, "TTY.TXT", ttyMb);

@@ -1,0 +1,4 @@
+// What "viewtext --help" prints.
+#pragma once
+
+extern const char HelpText[];
