@@ -123,8 +123,7 @@ std::string SessionStartBytes(int rows) {
 }
 
 std::string SessionEndBytes(int rows) {
-  return Cap("sgr0") + Cap("cnorm") + TerminfoGoto(rows - 1, 0) + Cap("rmcup") + "\r" +
-         Cap("rmkx");
+  return Cap("sgr0") + Cap("cnorm") + TerminfoGoto(rows - 1, 0) + Cap("rmcup") + "\r" + Cap("rmkx");
 }
 
 bool TakeTerminal(bool mouse, TerminalSession* session, std::string* why) {
@@ -138,10 +137,10 @@ bool TakeTerminal(bool mouse, TerminalSession* session, std::string* why) {
     return false;
   }
   shellModes = shell;
-  session->size = ChooseTerminalSize(KernelSize(),
-                                     {SizeFromEnvironment(std::getenv("LINES")),
-                                      SizeFromEnvironment(std::getenv("COLUMNS"))},
-                                     {TerminfoNumber("lines"), TerminfoNumber("cols")});
+  session->size = ChooseTerminalSize(
+      KernelSize(),
+      {SizeFromEnvironment(std::getenv("LINES")), SizeFromEnvironment(std::getenv("COLUMNS"))},
+      {TerminfoNumber("lines"), TerminfoNumber("cols")});
   session->mouse = mouse && TerminfoString("kmous") != nullptr;
   const std::string mouseOn = session->mouse ? kMouseOn : "";
   mouseOff = session->mouse ? kMouseOff : "";
