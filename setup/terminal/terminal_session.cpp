@@ -87,10 +87,6 @@ termios ProgramModes(const termios& shell) {
   return t;
 }
 
-bool operator==(const TerminalSize& a, const TerminalSize& b) {
-  return a.rows == b.rows && a.columns == b.columns;
-}
-
 int SizeFromEnvironment(const char* value) {
   if (!value || !*value) return 0;
   char* end = nullptr;

@@ -14,6 +14,9 @@
 // sends the attributes off, the cursor shown and on the bottom row, the
 // shell's screen back (rmcup), the keypad back (rmkx) and the mouse reports
 // off; without an alternate screen the program's picture is cleared instead.
+// A resize sends nothing of its own: SIGWINCH wakes the key wait
+// (TerminalKeys), which reads the kernel's new size and has the display draw
+// everything again.
 #pragma once
 
 #include <termios.h>
@@ -31,7 +34,6 @@ struct TerminalSize {
   int rows = 0;
   int columns = 0;
 };
-bool operator==(const TerminalSize& a, const TerminalSize& b);
 
 // LINES or COLUMNS as a size: a whole number above 0, else 0 (not given).
 int SizeFromEnvironment(const char* value);

@@ -94,8 +94,7 @@ CursesSession RunCurses(const CursesRun& run) {
   int status = 0;
   waitpid(pid, &status, 0);
   const std::size_t between = out.find(kBetween);
-  if (!reported || between == std::string::npos || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (!reported || between == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return session;
   session.ran = true;
   session.shell = r.shell;

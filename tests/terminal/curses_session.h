@@ -9,9 +9,9 @@
 #include <string>
 
 struct CursesRun {
-  const char* type;     // TERM
-  termios shell{};      // the pseudo-terminal's modes before the start
-  int rows = 25;  // the size the kernel reports
+  const char* type;  // TERM
+  termios shell{};   // the pseudo-terminal's modes before the start
+  int rows = 25;     // the size the kernel reports
   int cols = 80;
   const char* linesEnv = nullptr;  // LINES and COLUMNS (null: not set)
   const char* columnsEnv = nullptr;
@@ -21,7 +21,7 @@ struct CursesSession {
   bool ran = false;
   termios shell{};    // the modes as the terminal took them
   termios program{};  // while curses ran
-  int rowsUsed = 0;  // LINES and COLS
+  int rowsUsed = 0;   // LINES and COLS
   int colsUsed = 0;
   std::string start;  // written from newterm to the first refresh
   std::string end;    // written by endwin

@@ -60,9 +60,8 @@ TEST(TerminalSession, ModesAreThoseCursesGaveTheProgram) {
     const char* name;
     termios shell;
   } cases[] = {
-      {"cooked", Shell(ICRNL | IXON | IUTF8, OPOST | ONLCR, ISIG | ICANON | IEXTEN | ECHO | ECHOE |
-                                                                ECHOK | ECHOCTL | ECHOKE,
-                       1, 0)},
+      {"cooked", Shell(ICRNL | IXON | IUTF8, OPOST | ONLCR,
+                       ISIG | ICANON | IEXTEN | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE, 1, 0)},
       {"every flag on", Shell(kInputFlags, kOutputFlags, kLocalFlags, 0, 5)},
       {"every flag off", Shell(0, 0, 0, 4, 2)},
       {"echo of NL, no output processing", Shell(IXON | BRKINT, 0, ICANON | ECHONL, 1, 0)},
