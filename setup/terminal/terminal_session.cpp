@@ -37,17 +37,20 @@ std::string AttributesOff() {
 }
 
 // A blank screen with the cursor home: clear, or home and erase to the end of
-// the screen, or each row erased.
+// the screen, or each row erased from its start.
 std::string ClearScreen(int rows) {
   const std::string clear = Cap("clear");
   if (!clear.empty()) return clear;
   const std::string ed = Cap("ed");
   if (!ed.empty()) return TerminfoGoto(0, 0) + ed;
-  std::string out;
   const std::string el = Cap("el");
-  if (el.empty()) return out;
-  for (int r = 0; r < rows; ++r) out += TerminfoGoto(r, 0) + el;
-  return out + TerminfoGoto(0, 0);
+  if (el.empty()) return "";
+  const std::string vpa = Cap("vpa");
+  std::string out = TerminfoGoto(0, 0) + el;
+  for (int r = 1; r < rows; ++r)
+    out += (vpa.empty() ? TerminfoGoto(r, 0) : TerminfoFormat(vpa, r)) + el;
+  const std::string home = Cap("home");
+  return out + (home.empty() ? TerminfoGoto(0, 0) : home);
 }
 
 TerminalSize KernelSize() {

@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "setup/terminal/terminal_caps.h"
 #include "setup/terminal/terminfo.h"
+#include "tests/support/temp_dir.h"
 #include "tests/terminal/curses_session.h"
 
 namespace {
@@ -123,10 +125,11 @@ TEST(TerminalSession, SizeIsChosenAsCursesChoseIt) {
   }
 }
 
-TEST(TerminalSession, StartAndEndAreTheBytesCursesWrote) {
+// The start and end of a session on each type at a few sizes, against
+// curses; false when no type was described.
+bool ExpectBytesOfCurses(std::initializer_list<const char*> types) {
   int described = 0;
-  for (const char* type : {"xterm-256color", "xterm", "xterm-mono", "screen", "screen-256color",
-                           "tmux-256color", "linux", "vt100", "vt220", "rxvt-unicode", "ansi"}) {
+  for (const char* type : types) {
     for (const int rows : {24, 25, 40}) {
       std::string start;
       std::string end;
@@ -142,7 +145,7 @@ TEST(TerminalSession, StartAndEndAreTheBytesCursesWrote) {
       run.shell = Shell(ICRNL | IXON, OPOST | ONLCR, ISIG | ICANON | ECHO, 1, 0);
       run.rows = rows;
       const CursesSession curses = RunCurses(run);
-      ASSERT_TRUE(curses.ran) << type;
+      EXPECT_TRUE(curses.ran) << type;
       EXPECT_EQ(start, curses.start) << type << " at " << rows << " rows";
       // The frames in between leave attributes and the cursor as they were
       // at the end, where curses thought them as it had left them: the
@@ -150,7 +153,29 @@ TEST(TerminalSession, StartAndEndAreTheBytesCursesWrote) {
       EXPECT_EQ(end, caps.sgr0 + caps.cnorm + curses.end) << type << " at " << rows << " rows";
     }
   }
-  EXPECT_GT(described, 0);
+  return described > 0;
+}
+
+TEST(TerminalSession, StartAndEndAreTheBytesCursesWrote) {
+  EXPECT_TRUE(
+      ExpectBytesOfCurses({"xterm-256color", "xterm", "xterm-mono", "screen", "screen-256color",
+                           "tmux-256color", "linux", "vt100", "vt220", "rxvt-unicode", "ansi"}));
+}
+
+// Descriptions made for the test, each without a capability the session has
+// a second way for: the screen cleared by erasing to its end or row by row,
+// the attributes ended one by one.
+TEST(TerminalSession, WithoutClearOrSgr0TheSecondWaysAreThoseOfCurses) {
+  TempDir dir("terminfo-");
+  WriteHostFile(dir.Path("types.src"),
+                "xterm-noclear|without clear,\n\tclear@, use=xterm-256color,\n"
+                "xterm-noclear-noed|without clear or ed,\n\tclear@, ed@, use=xterm-256color,\n"
+                "xterm-nosgr0|without sgr0,\n\tsgr0@, use=xterm-256color,\n");
+  const std::string tic = "tic -x -o '" + dir.Path("db") + "' '" + dir.Path("types.src") + "'";
+  ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  setenv("TERMINFO", dir.Path("db").c_str(), 1);
+  EXPECT_TRUE(ExpectBytesOfCurses({"xterm-noclear", "xterm-noclear-noed", "xterm-nosgr0"}));
+  unsetenv("TERMINFO");
 }
 
 }  // namespace
