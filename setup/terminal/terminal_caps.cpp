@@ -1,9 +1,5 @@
 #include "setup/terminal/terminal_caps.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
-
 #include "setup/terminal/terminfo.h"
 
 namespace {
@@ -12,8 +8,6 @@ std::string Cap(const char* name) {
   const char* s = TerminfoString(name);
   return s ? WithoutPadding(s) : "";
 }
-
-bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 }  // namespace
 
@@ -43,23 +37,15 @@ TerminalCaps LoadTerminalCaps() {
       for (const char* p = acsc; p[0] && p[1]; p += 2)
         if (static_cast<unsigned char>(p[0]) < 128)
           caps.acs[static_cast<unsigned char>(p[0])] = p[1];
-  const int colours = tigetnum("colors");
+  const int colours = TerminfoNumber("colors");
   if (colours > 0 && !caps.setaf.empty() && !caps.setab.empty()) caps.colours = colours;
-  caps.am = Flag("am");
-  caps.xenl = Flag("xenl");
-  caps.bce = Flag("bce");
-  caps.msgr = Flag("msgr");
+  caps.am = TerminfoFlag("am");
+  caps.xenl = TerminfoFlag("xenl");
+  caps.bce = TerminfoFlag("bce");
+  caps.msgr = TerminfoFlag("msgr");
   return caps;
 }
 
-std::string CapWith(const std::string& cap, int a) {
-  if (cap.empty()) return "";
-  const char* s = tiparm(cap.c_str(), a);
-  return s ? s : "";
-}
+std::string CapWith(const std::string& cap, int a) { return TerminfoFormat(cap, a); }
 
-std::string CapWith(const std::string& cap, int a, int b) {
-  if (cap.empty()) return "";
-  const char* s = tiparm(cap.c_str(), a, b);
-  return s ? s : "";
-}
+std::string CapWith(const std::string& cap, int a, int b) { return TerminfoFormat(cap, a, b); }

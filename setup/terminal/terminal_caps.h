@@ -32,7 +32,7 @@ struct TerminalCaps {
   bool msgr = false;  // the cursor may move with attributes on
 };
 
-// The capabilities of the terminal curses was started on.
+// The capabilities of the loaded terminal description (TerminfoLoad).
 TerminalCaps LoadTerminalCaps();
 
 // A parameterised capability with its numbers filled in ("" for a missing

@@ -1,8 +1,5 @@
 #include "setup/terminal/terminal_display.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +27,6 @@ void TerminalDisplay::Open(bool utf8, int rows, int columns) {
 }
 
 void TerminalDisplay::Resize(int rows, int columns) {
-  // Curses keeps the size for the cursor's last move when it ends.
-  if (rows != rows_ || columns != columns_) resize_term(rows, columns);
   rows_ = rows;
   columns_ = columns;
   tooSmall_ = rows < kMinimumRows || columns < kScreenColumns;
@@ -44,8 +39,6 @@ void TerminalDisplay::Invalidate() {
   noticeShown_ = false;
   cursorShown_ = -1;
 }
-
-std::string TerminalDisplay::Leaving() const { return writer_.Caps().sgr0 + writer_.Caps().cnorm; }
 
 ShownCell TerminalDisplay::CellFor(VideoCell cell) const {
   const CellStyle style = StyleForAttr(cell.attr, depth_);

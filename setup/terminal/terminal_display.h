@@ -14,7 +14,7 @@ constexpr int kMinimumRows = kScreenRows - 1;
 
 class TerminalDisplay : public VideoDisplay {
  public:
-  // After curses has started the terminal and cleared it: takes the
+  // After the session has started the terminal and cleared it: takes the
   // terminal's capabilities and colours (and tells the port emulation when it
   // has none) and its size. Where the cursor cannot be made invisible, it is
   // parked in the bottom-right cell while the program hides it.
@@ -24,8 +24,8 @@ class TerminalDisplay : public VideoDisplay {
   void Resize(int rows, int columns);
   // The terminal may show anything (after a resume): draw everything again.
   void Invalidate();
-  // What gives the terminal back its default attributes and its cursor.
-  std::string Leaving() const;
+  // The terminal's rows, as last opened or resized.
+  int Rows() const { return rows_; }
   // Smaller than 80x24: a notice is shown instead of the grid.
   bool TooSmall() const { return tooSmall_; }
   // The grid row on the terminal's top row (FirstShownRow at the last

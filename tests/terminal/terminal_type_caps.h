@@ -6,7 +6,7 @@
 
 #include <string>
 
-// False when the type is not described on this machine. start: what curses
-// sends when it starts such a terminal that matters to the writer (enacs,
-// which makes smacs work).
+// False when the type is not described on this machine. start: what the
+// session sends when it starts such a terminal that matters to the writer
+// (enacs, which makes smacs work).
 bool CapsOfTerminalType(const char* name, TerminalCaps* caps, std::string* start = nullptr);
