@@ -15,22 +15,23 @@ class TerminalKeys : public KeySource {
   // end gives the terminal back and ends the program with a status, nothing
   // saved; it must not return. It is called with 129 when the terminal has
   // gone away and with 130 for Esc while the terminal is too small. mouse:
-  // reporting is on; otherwise mouse reports are dropped.
+  // reporting is on; otherwise mouse reports are dropped, as they are while
+  // the reader does not take them.
   TerminalKeys(TerminalDisplay& display, KeyDecoder decoder, int inputFd, int escDelayMs,
                bool mouse, void (*end)(int status))
       : display_(display), decoder_(std::move(decoder)), fd_(inputFd), escDelayMs_(escDelayMs),
         mouse_(mouse), end_(end) {}
 
-  uint16_t WaitKey() override { return Read(true); }
-  uint16_t PollKey() override { return Read(false); }
+  KeyPress WaitKey(bool mouse) override { return Read(true, mouse); }
+  KeyPress PollKey(bool mouse) override { return Read(false, mouse); }
 
  private:
-  uint16_t Read(bool wait);
+  KeyPress Read(bool wait, bool mouse);
   void HandleEvents();
-  // The next key the program is given, or 0: mouse reports it does not take
-  // are dropped here.
-  uint16_t NextKey(bool timedOut);
-  uint16_t MouseKey(const MouseReport& report);
+  // The next key the program is given, or code 0: mouse reports it does not
+  // take (mouse: the reader takes the mouse now) are dropped here.
+  KeyPress NextKey(bool timedOut, bool mouse);
+  KeyPress MouseKey(const MouseReport& report, bool mouse);
   // While the terminal is too small every key is dropped, but Esc ends the
   // program.
   void DiscardKeys(bool timedOut);
