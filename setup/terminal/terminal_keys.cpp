@@ -39,8 +39,8 @@ void TerminalKeys::HandleEvents() {
   }
 }
 
-KeyPress TerminalKeys::MouseKey(const MouseReport& report, bool mouse) {
-  if (!mouse_ || !mouse) return {};
+KeyPress TerminalKeys::MouseKey(const MouseReport& report, bool mouseTaken) {
+  if (!mouse_ || !mouseTaken) return {};
   switch (report.kind) {
     case MouseReport::WheelUp:
       return {Key::Up};
@@ -68,11 +68,11 @@ KeyPress TerminalKeys::MouseKey(const MouseReport& report, bool mouse) {
   return {Key::MouseClick, lastClick_};
 }
 
-KeyPress TerminalKeys::NextKey(bool timedOut, bool mouse) {
+KeyPress TerminalKeys::NextKey(bool timedOut, bool mouseTaken) {
   for (;;) {
     const uint16_t key = decoder_.Next(timedOut);
     if (key != kMouseReportKey) return {key};
-    if (const KeyPress click = MouseKey(decoder_.LastMouse(), mouse); click.code) return click;
+    if (const KeyPress click = MouseKey(decoder_.LastMouse(), mouseTaken); click.code) return click;
   }
 }
 
@@ -100,7 +100,7 @@ bool TerminalKeys::InputWaiting() {
   return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
-KeyPress TerminalKeys::Read(bool wait, bool mouse) {
+KeyPress TerminalKeys::Read(bool wait, bool mouseTaken) {
   for (;;) {
     HandleEvents();
     if (display_.TooSmall()) {
@@ -111,7 +111,7 @@ KeyPress TerminalKeys::Read(bool wait, bool mouse) {
       // the start of a sequence.
       if (wasTooSmall_) decoder_.Clear();
       wasTooSmall_ = false;
-      if (const KeyPress key = NextKey(false, mouse); key.code) return key;
+      if (const KeyPress key = NextKey(false, mouseTaken); key.code) return key;
     }
     // Typed keys first, the picture when they are used up.
     if (InputWaiting() && ReadInput()) continue;
@@ -129,7 +129,7 @@ KeyPress TerminalKeys::Read(bool wait, bool mouse) {
       if (decoder_.Pending()) {
         if (display_.TooSmall()) {
           DiscardKeys(true);
-        } else if (const KeyPress key = NextKey(true, mouse); key.code) {
+        } else if (const KeyPress key = NextKey(true, mouseTaken); key.code) {
           return key;
         }
         continue;

@@ -22,16 +22,16 @@ class TerminalKeys : public KeySource {
       : display_(display), decoder_(std::move(decoder)), fd_(inputFd), escDelayMs_(escDelayMs),
         mouse_(mouse), end_(end) {}
 
-  KeyPress WaitKey(bool mouse) override { return Read(true, mouse); }
-  KeyPress PollKey(bool mouse) override { return Read(false, mouse); }
+  KeyPress WaitKey(bool mouseTaken) override { return Read(true, mouseTaken); }
+  KeyPress PollKey(bool mouseTaken) override { return Read(false, mouseTaken); }
 
  private:
-  KeyPress Read(bool wait, bool mouse);
+  KeyPress Read(bool wait, bool mouseTaken);
   void HandleEvents();
-  // The next key the program is given, or code 0: mouse reports it does not
-  // take (mouse: the reader takes the mouse now) are dropped here.
-  KeyPress NextKey(bool timedOut, bool mouse);
-  KeyPress MouseKey(const MouseReport& report, bool mouse);
+  // The next key the program is given, or code 0: mouse reports are dropped
+  // here unless the reader takes the mouse now (mouseTaken).
+  KeyPress NextKey(bool timedOut, bool mouseTaken);
+  KeyPress MouseKey(const MouseReport& report, bool mouseTaken);
   // While the terminal is too small every key is dropped, but Esc ends the
   // program.
   void DiscardKeys(bool timedOut);
