@@ -1,19 +1,25 @@
 #include "setup/pc/keyboard.h"
 
 #include "setup/base/module_state.h"
+#include "setup/base/terminate.h"
 
 namespace {
+// The status when no key can be had: the one the terminal's key source ends
+// with when its input has gone (as on SIGHUP).
+constexpr int kNoKeyboardStatus = 129;
+
 KeySource* source = nullptr;
 int pendingScan = -1;  // second byte of an extended key not yet read
 bool mouseAccepted = false;
 MouseCell mouseCell{-1, -1};
 
-uint8_t Split(uint16_t key) {
-  if ((key & 0xFF) == 0) {
-    pendingScan = key >> 8;
+uint8_t Split(const KeyPress& key) {
+  if (key.code == Key::MouseClick) mouseCell = key.cell;
+  if ((key.code & 0xFF) == 0) {
+    pendingScan = key.code >> 8;
     return 0;
   }
-  return static_cast<uint8_t>(key & 0xFF);
+  return static_cast<uint8_t>(key.code & 0xFF);
 }
 }  // namespace
 
@@ -34,7 +40,6 @@ const ModuleReset kReset([] {
 
 void KeyboardAcceptMouse(bool accept) { mouseAccepted = accept; }
 bool KeyboardMouseAccepted() { return mouseAccepted; }
-void KeyboardSetMouseCell(MouseCell cell) { mouseCell = cell; }
 MouseCell KeyboardMouseCell() { return mouseCell; }
 
 uint8_t DosReadChar() {
@@ -43,8 +48,14 @@ uint8_t DosReadChar() {
     pendingScan = -1;
     return scan;
   }
-  if (!source) throw KeyScriptExhausted{};
-  return Split(source->WaitKey());
+  // The program sets a source (the terminal, or the replay of recorded
+  // answers) before it first asks for a key. Without one no key can ever
+  // come: waiting would hang, and a made-up key would not help either (Esc,
+  // say, is answered by the exit question, which waits for a key again). So
+  // the program ends as it does when its terminal has gone: through the one
+  // exit routine, nothing saved, as nothing more can be asked of the user.
+  if (!source) DosTerminate(kNoKeyboardStatus);
+  return Split(source->WaitKey(mouseAccepted));
 }
 
 uint8_t DosPollChar(bool* ready) {
@@ -52,7 +63,8 @@ uint8_t DosPollChar(bool* ready) {
     *ready = true;
     return DosReadChar();
   }
-  const uint16_t key = source ? source->PollKey() : 0;
-  *ready = key != 0;
-  return key ? Split(key) : 0;
+  // Without a source nothing is ever waiting.
+  const KeyPress key = source ? source->PollKey(mouseAccepted) : KeyPress{};
+  *ready = key.code != 0;
+  return key.code ? Split(key) : 0;
 }

@@ -6,44 +6,50 @@
 
 #include <cstdint>
 
+// A grid cell the mouse was clicked on.
+struct MouseCell {
+  int row;
+  int column;
+};
+
+// A key as a key source hands it over: its code and, for Key::MouseClick,
+// the cell that was clicked.
+struct KeyPress {
+  uint16_t code = 0;
+  MouseCell cell{-1, -1};
+};
+
 struct KeySource {
   virtual ~KeySource() = default;
-  // Waits for the next key and returns its code (never 0). Waiting must not
-  // use the CPU.
-  virtual uint16_t WaitKey() = 0;
-  // Returns the next key if one is ready, else 0, without waiting.
-  virtual uint16_t PollKey() = 0;
+  // Waits for the next key (its code is never 0). Waiting must not use the
+  // CPU. mouse: the reader takes the mouse now, so a left click comes as
+  // Key::MouseClick and the wheel as Up and Down; otherwise the source drops
+  // mouse reports.
+  virtual KeyPress WaitKey(bool mouse) = 0;
+  // The next key if one is ready, else code 0, without waiting.
+  virtual KeyPress PollKey(bool mouse) = 0;
 };
 
 void KeyboardSetSource(KeySource* source);
 
 // Function 07h: waits for a character without echo. 0 announces an extended
-// key whose scan code the next call returns.
+// key whose scan code the next call returns. With no key source set no key
+// can ever come: the program ends (see keyboard.cpp).
 uint8_t DosReadChar();
 // Function 06h with DL = FFh: sets *ready and returns the character when one
 // is waiting; otherwise *ready is false.
 uint8_t DosPollChar(bool* ready);
 
 // The mouse, for the screens that take it (the list menus). While accepted,
-// the terminal gives a left click as Key::MouseClick, its cell in
-// KeyboardMouseCell, and the wheel as Up and Down; otherwise mouse reports
+// the key source is asked for clicks and the wheel; otherwise mouse reports
 // are dropped, so that a question box or a notice never sees them.
 void KeyboardAcceptMouse(bool accept);
 bool KeyboardMouseAccepted();
-struct MouseCell {
-  int row;
-  int column;
-};
-// The grid cell of the last click (set by the key source with the key).
-void KeyboardSetMouseCell(MouseCell cell);
+// The grid cell of the last click.
 MouseCell KeyboardMouseCell();
 
-// Drops a half-read extended key and lets the mouse go.
+// Drops a half-read extended key, the mouse and the last click.
 void KeyboardReset();
-
-// What DosReadChar raises when no key source is set: a test that expects more
-// input than it scripted fails at once instead of waiting for ever.
-struct KeyScriptExhausted {};
 
 // PC key codes the program compares against.
 namespace Key {

@@ -39,22 +39,22 @@ void TerminalKeys::HandleEvents() {
   }
 }
 
-uint16_t TerminalKeys::MouseKey(const MouseReport& report) {
-  if (!mouse_ || !KeyboardMouseAccepted()) return 0;
+KeyPress TerminalKeys::MouseKey(const MouseReport& report, bool mouseTaken) {
+  if (!mouse_ || !mouseTaken) return {};
   switch (report.kind) {
     case MouseReport::WheelUp:
-      return Key::Up;
+      return {Key::Up};
     case MouseReport::WheelDown:
-      return Key::Down;
+      return {Key::Down};
     case MouseReport::Press:
       break;
     default:
-      return 0;
+      return {};
   }
   const int row = report.row + display_.FirstRow();
   if (report.button != 0 || report.row < 0 || row >= kScreenRows || report.column < 0 ||
       report.column >= kScreenColumns)
-    return 0;
+    return {};
   // The second press of a double click (people double-click to choose) would
   // land in whatever the first one opened: it does nothing.
   timespec now{};
@@ -64,16 +64,15 @@ uint16_t TerminalKeys::MouseKey(const MouseReport& report) {
                            report.column == lastClick_.column;
   lastClickMs_ = ms;
   lastClick_ = {row, report.column};
-  if (doubleClick) return 0;
-  KeyboardSetMouseCell(lastClick_);
-  return Key::MouseClick;
+  if (doubleClick) return {};
+  return {Key::MouseClick, lastClick_};
 }
 
-uint16_t TerminalKeys::NextKey(bool timedOut) {
+KeyPress TerminalKeys::NextKey(bool timedOut, bool mouseTaken) {
   for (;;) {
     const uint16_t key = decoder_.Next(timedOut);
-    if (key != kMouseReportKey) return key;
-    if (const uint16_t mouse = MouseKey(decoder_.LastMouse())) return mouse;
+    if (key != kMouseReportKey) return {key};
+    if (const KeyPress click = MouseKey(decoder_.LastMouse(), mouseTaken); click.code) return click;
   }
 }
 
@@ -101,7 +100,7 @@ bool TerminalKeys::InputWaiting() {
   return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
-uint16_t TerminalKeys::Read(bool wait) {
+KeyPress TerminalKeys::Read(bool wait, bool mouseTaken) {
   for (;;) {
     HandleEvents();
     if (display_.TooSmall()) {
@@ -112,7 +111,7 @@ uint16_t TerminalKeys::Read(bool wait) {
       // the start of a sequence.
       if (wasTooSmall_) decoder_.Clear();
       wasTooSmall_ = false;
-      if (const uint16_t key = NextKey(false)) return key;
+      if (const KeyPress key = NextKey(false, mouseTaken); key.code) return key;
     }
     // Typed keys first, the picture when they are used up.
     if (InputWaiting() && ReadInput()) continue;
@@ -130,12 +129,12 @@ uint16_t TerminalKeys::Read(bool wait) {
       if (decoder_.Pending()) {
         if (display_.TooSmall()) {
           DiscardKeys(true);
-        } else if (const uint16_t key = NextKey(true)) {
+        } else if (const KeyPress key = NextKey(true, mouseTaken); key.code) {
           return key;
         }
         continue;
       }
-      if (!wait) return 0;
+      if (!wait) return {};
       continue;
     }
     if (fds[0].revents & POLLNVAL) end_(129);

@@ -15,22 +15,23 @@ class TerminalKeys : public KeySource {
   // end gives the terminal back and ends the program with a status, nothing
   // saved; it must not return. It is called with 129 when the terminal has
   // gone away and with 130 for Esc while the terminal is too small. mouse:
-  // reporting is on; otherwise mouse reports are dropped.
+  // reporting is on; otherwise mouse reports are dropped, as they are while
+  // the reader does not take them.
   TerminalKeys(TerminalDisplay& display, KeyDecoder decoder, int inputFd, int escDelayMs,
                bool mouse, void (*end)(int status))
       : display_(display), decoder_(std::move(decoder)), fd_(inputFd), escDelayMs_(escDelayMs),
         mouse_(mouse), end_(end) {}
 
-  uint16_t WaitKey() override { return Read(true); }
-  uint16_t PollKey() override { return Read(false); }
+  KeyPress WaitKey(bool mouseTaken) override { return Read(true, mouseTaken); }
+  KeyPress PollKey(bool mouseTaken) override { return Read(false, mouseTaken); }
 
  private:
-  uint16_t Read(bool wait);
+  KeyPress Read(bool wait, bool mouseTaken);
   void HandleEvents();
-  // The next key the program is given, or 0: mouse reports it does not take
-  // are dropped here.
-  uint16_t NextKey(bool timedOut);
-  uint16_t MouseKey(const MouseReport& report);
+  // The next key the program is given, or code 0: mouse reports are dropped
+  // here unless the reader takes the mouse now (mouseTaken).
+  KeyPress NextKey(bool timedOut, bool mouseTaken);
+  KeyPress MouseKey(const MouseReport& report, bool mouseTaken);
   // While the terminal is too small every key is dropped, but Esc ends the
   // program.
   void DiscardKeys(bool timedOut);

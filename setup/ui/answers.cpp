@@ -137,7 +137,7 @@ std::string KeysTaken(std::initializer_list<uint16_t> keys) {
 // Replay's keyboard: the program waits for a key at a place no step answers.
 class UnansweredKeys : public KeySource {
  public:
-  uint16_t WaitKey() override {
+  KeyPress WaitKey(bool /*mouse*/) override {
     const Asked asked{"for a key", "a screen that takes no recorded answers"};
     while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
       ++replay.next;
@@ -145,7 +145,7 @@ class UnansweredKeys : public KeySource {
       Misfit(LineWhere(replay.next), "no step can answer this screen", asked);
     Misfit(replay.source + " ends", "no step can answer this screen", asked);
   }
-  uint16_t PollKey() override { return WaitKey(); }
+  KeyPress PollKey(bool mouse) override { return WaitKey(mouse); }
 };
 UnansweredKeys unansweredKeys;
 }  // namespace

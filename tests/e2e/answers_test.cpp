@@ -15,8 +15,8 @@
 
 #include "tests/e2e/demo_medium.h"
 #include "tests/e2e/piped_run.h"
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/typed_keys.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

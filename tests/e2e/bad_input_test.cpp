@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/e2e/demo_medium.h"
-#include "tests/e2e/pty_session.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

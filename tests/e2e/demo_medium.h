@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 // Where the demo-medium target leaves the medium.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/child_signals.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -45,6 +46,7 @@ DosEmulatorRun RunInDosEmulator(const std::string& driveC, const std::string& dr
   const pid_t pid = fork();
   if (pid < 0) return run;
   if (pid == 0) {
+    testsupport::StartWithDefaultSignals();
     setpgid(0, 0);
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "tests/support/child_signals.h"
+#include "tests/support/scoped_signal.h"
+
 PipedRun RunPiped(const std::string& program, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input, int timeoutMs) {
   PipedRun run;
@@ -17,6 +20,7 @@ PipedRun RunPiped(const std::string& program, const std::vector<std::string>& ar
     return run;
   const pid_t pid = fork();
   if (pid == 0) {
+    testsupport::StartWithDefaultSignals();
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
@@ -33,7 +37,9 @@ PipedRun RunPiped(const std::string& program, const std::vector<std::string>& ar
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  signal(SIGPIPE, SIG_IGN);
+  // A program that ends before it has read all its input must not end the
+  // test process with it: the write fails instead.
+  const testsupport::ScopedSignal brokenPipeFails(SIGPIPE, SIG_IGN);
   std::size_t written = 0;
   if (input.empty()) {
     close(in[1]);

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 // The characters of count cells from (row, col), joined.
 inline std::string Cells(PtySession& session, int row, int col, int count) {

@@ -13,8 +13,8 @@
 
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/typed_keys.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/trim.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tests/e2e/demo_medium.h"
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 #include "tests/terminal/curses_session.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -16,8 +15,9 @@
 #include <utility>
 
 #include "tests/e2e/demo_medium.h"
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/screen_cells.h"
+#include "tests/support/no_core_dumps.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,12 +33,8 @@ bool WaitUntil(PtySession& session, const std::function<bool()>& done, int timeo
 
 class Terminal : public DemoMediumTest {
  protected:
-  void SetUp() override {
-    DemoMediumTest::SetUp();
-    // The fault signals end the program with a core dump: none is wanted.
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-  }
+  // The fault signals end the program with a core dump: none is wanted.
+  testsupport::NoCoreDumps noCoreDumps_;
 
   std::unique_ptr<PtySession> Start(int rows = 25, int cols = 80,
                                     std::vector<std::string> words = {"NOINIT"}) {
@@ -97,12 +93,9 @@ TEST_F(Terminal, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
 
 TEST_F(Terminal, ASignalIgnoredAtStartStaysIgnored) {
   // As under nohup: the program inherits the disposition.
-  struct sigaction ignore {};
-  struct sigaction saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGHUP, &ignore, &saved);
-  auto session = Start();
-  sigaction(SIGHUP, &saved, nullptr);
+  PtyOptions options = SetupOptions({"NOINIT"});
+  options.ignoredSignals = {SIGHUP};
+  auto session = std::make_unique<PtySession>(options);
 
   WaitForMenu(*session);
   session->Signal(SIGHUP);

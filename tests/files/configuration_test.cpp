@@ -108,7 +108,7 @@ class ConfigurationTest : public testsupport::FreshModules {
     return false;
   }
 
-  Bytes Config() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
+  Bytes ConfigDat() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
   Bytes SetupDat() const { return ReadHost(dir_.Path("SETUP.DAT")); }
   bool Exists(const std::string& name) const { return dir_.Exists(name); }
 
@@ -138,7 +138,7 @@ TEST_F(ConfigurationTest, HeadTranslatesThreeWordsAndSetupDatIsTheImage) {
 
   Bytes head;
   for (int w : {4, 1, 1, 3, 7, -2, -2, 0x220, 7, 1, 0x330, 2, -1, 1, 4}) AppendWord(head, w);
-  const Bytes config = Config();
+  const Bytes config = ConfigDat();
   ASSERT_GE(config.size(), 30u);
   EXPECT_EQ(Bytes(config.begin(), config.begin() + 30), head);
 
@@ -179,7 +179,7 @@ TEST_F(ConfigurationTest, PrinterBlocks) {
     state.printer = c.printer;
     state.secondPrinter = c.secondPrinter;
     ASSERT_FALSE(Save(&state));
-    const Bytes config = Config();
+    const Bytes config = ConfigDat();
     ASSERT_GE(config.size(), 30u);
     EXPECT_EQ(Bytes(config.begin() + 30, config.end()), c.block);
   }
@@ -193,7 +193,7 @@ TEST_F(ConfigurationTest, NotSelectedGraphicsAndNoLists) {
   ASSERT_FALSE(Save(&state));
   Bytes expected;
   for (int w : {-2, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0}) AppendWord(expected, w);
-  EXPECT_EQ(Config(), expected);  // 32 bytes: the head and a zero word
+  EXPECT_EQ(ConfigDat(), expected);  // 32 bytes: the head and a zero word
 }
 
 TEST_F(ConfigurationTest, LongPrinterNamesAreCutToTheBlock) {
@@ -210,7 +210,7 @@ TEST_F(ConfigurationTest, LongPrinterNamesAreCutToTheBlock) {
   AppendWord(block, 0);
   block.push_back(0);
   ASSERT_EQ(block.size(), 200u);
-  Bytes config = Config();
+  Bytes config = ConfigDat();
   EXPECT_EQ(Bytes(config.begin() + 30, config.end()), block);
 
   // One long name alone keeps room for the three entries after it.
@@ -222,7 +222,7 @@ TEST_F(ConfigurationTest, LongPrinterNamesAreCutToTheBlock) {
   AppendWord(block, 0);
   AppendWord(block, 0);
   block.push_back(0);
-  config = Config();
+  config = ConfigDat();
   EXPECT_EQ(Bytes(config.begin() + 30, config.end()), block);
 }
 
@@ -312,9 +312,9 @@ TEST_F(ConfigurationTest, ReadOnlyFilesAreKept) {
     EXPECT_EQ(report, std::string("ended: ") + kCreateError);
     EXPECT_EQ(SetupDat(), oldSetup);
     if (c.configReplaced) {
-      EXPECT_EQ(Config().size(), 32u);
+      EXPECT_EQ(ConfigDat().size(), 32u);
     } else {
-      EXPECT_EQ(Config(), oldConfig);
+      EXPECT_EQ(ConfigDat(), oldConfig);
     }
     EXPECT_FALSE(Exists("CONFIG.$$$"));
     EXPECT_FALSE(Exists("SETUP.$$$"));
@@ -335,7 +335,7 @@ TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
 
   EXPECT_TRUE(ended);
   EXPECT_STREQ(lastExitMessage, kWriteError);
-  EXPECT_EQ(Config(), oldConfig);
+  EXPECT_EQ(ConfigDat(), oldConfig);
   EXPECT_EQ(SetupDat(), oldSetup);
   EXPECT_FALSE(Exists("CONFIG.$$$"));
 }
@@ -359,9 +359,9 @@ TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
     ASSERT_TRUE(exited);
     EXPECT_STREQ(lastExitMessage, kCreateError);
     if (c.configReplaced) {
-      EXPECT_EQ(Config().size(), 32u);
+      EXPECT_EQ(ConfigDat().size(), 32u);
     } else {
-      EXPECT_EQ(Config(), oldConfig);
+      EXPECT_EQ(ConfigDat(), oldConfig);
     }
     EXPECT_EQ(SetupDat(), oldSetup);
     std::filesystem::remove(dir_.Path(c.blocked));

@@ -46,13 +46,13 @@ Bytes PrinterList(int count, const std::vector<std::string>& names,
 class ScreenKeys : public KeySource {
  public:
   explicit ScreenKeys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
-  uint16_t WaitKey() override {
+  KeyPress WaitKey(bool /*mouse*/) override {
     if (next_ >= keys_.size()) throw KeyScriptExhausted{};
     screens.push_back(testsupport::ScreenText());
     boxAttrs.push_back(VideoCells[20][8].attr);
-    return keys_[next_++];
+    return {keys_[next_++]};
   }
-  uint16_t PollKey() override { return 0; }
+  KeyPress PollKey(bool /*mouse*/) override { return {}; }
   std::vector<std::string> screens;  // one per key read
   std::vector<uint8_t> boxAttrs;     // the message box's colour at each key
 

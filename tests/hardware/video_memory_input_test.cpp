@@ -25,14 +25,14 @@ std::string Row(int row) { return testsupport::TrimRight(testsupport::Row(row));
 class FirstScreenKeys : public KeySource {
  public:
   explicit FirstScreenKeys(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
-  uint16_t WaitKey() override {
+  KeyPress WaitKey(bool mouse) override {
     if (title.empty()) {
       title = Row(9);
       for (int r = 10; r < 13; ++r) entries.push_back(Row(r));
     }
-    return keys_.WaitKey();
+    return keys_.WaitKey(mouse);
   }
-  uint16_t PollKey() override { return WaitKey(); }
+  KeyPress PollKey(bool mouse) override { return WaitKey(mouse); }
   std::string title;
   std::vector<std::string> entries;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "setup/base/heap.h"
 #include "setup/base/terminate.h"
@@ -78,6 +79,75 @@ TEST(Keyboard, ExtendedKeysReadAsZeroThenScanCode) {
   EXPECT_TRUE(ready);
   EXPECT_THROW(DosReadChar(), KeyScriptExhausted);
   KeyboardSetSource(nullptr);
+}
+
+// A source that notes what the keyboard tells it at each read.
+class NotingKeys : public KeySource {
+ public:
+  KeyPress WaitKey(bool mouse) override {
+    mouseWanted.push_back(mouse);
+    return keys_.WaitKey(mouse);
+  }
+  KeyPress PollKey(bool mouse) override {
+    mouseWanted.push_back(mouse);
+    return keys_.PollKey(mouse);
+  }
+  ScriptedKeys& Script() { return keys_; }
+  std::vector<bool> mouseWanted;
+
+ private:
+  ScriptedKeys keys_;
+};
+
+TEST(Keyboard, TheSourceIsToldWhetherTheMouseIsTakenAndTheClickCellIsKept) {
+  KeyboardReset();
+  NotingKeys keys;
+  keys.Script().AddClick(7, 12);
+  keys.Script().Add('x');
+  keys.Script().AddClick(3, 40);
+  keys.Script().Add(Key::Up);
+  KeyboardSetSource(&keys);
+
+  KeyboardAcceptMouse(true);
+  EXPECT_EQ(DosReadChar(), 0);  // the click, an extended key of scan code 0xFE
+  EXPECT_EQ(DosReadChar(), 0xFE);
+  EXPECT_EQ(KeyboardMouseCell().row, 7);
+  EXPECT_EQ(KeyboardMouseCell().column, 12);
+  KeyboardAcceptMouse(false);
+  EXPECT_EQ(DosReadChar(), 'x');  // a key that is no click leaves the cell
+  EXPECT_EQ(KeyboardMouseCell().row, 7);
+  KeyboardAcceptMouse(true);
+  bool ready = false;
+  EXPECT_EQ(DosPollChar(&ready), 0);
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(DosPollChar(&ready), 0xFE);  // the second byte is no new read
+  EXPECT_EQ(KeyboardMouseCell().row, 3);
+  EXPECT_EQ(KeyboardMouseCell().column, 40);
+  KeyboardAcceptMouse(false);
+  EXPECT_EQ(DosPollChar(&ready), 0);
+  EXPECT_EQ(keys.mouseWanted, (std::vector<bool>{true, false, true, false}));
+
+  KeyboardReset();
+  EXPECT_FALSE(KeyboardMouseAccepted());
+  EXPECT_EQ(KeyboardMouseCell().row, -1);
+  KeyboardSetSource(nullptr);
+}
+
+// No source: no key can come, and the program ends without waiting.
+TEST(Keyboard, WithoutASourceAReadEndsTheProgramAndAPollFindsNothing) {
+  KeyboardReset();
+  KeyboardSetSource(nullptr);
+  bool ready = true;
+  EXPECT_EQ(DosPollChar(&ready), 0);
+  EXPECT_FALSE(ready);
+  SetTerminator(ThrowingTerminator);
+  try {
+    DosReadChar();
+    ADD_FAILURE() << "the read returned";
+  } catch (const ProgramExited& end) {
+    EXPECT_EQ(end.status, 129);
+  }
+  SetTerminator(nullptr);
 }
 
 TEST(Heap, ExhaustionEndsTheProgramWithItsMessage) {

@@ -48,8 +48,8 @@ struct CountingDisplay : VideoDisplay {
 CountingDisplay display;
 // Always has a key ready.
 struct EndlessKeys : KeySource {
-  uint16_t WaitKey() override { return 'k'; }
-  uint16_t PollKey() override { return 'k'; }
+  KeyPress WaitKey(bool) override { return {'k', {-1, -1}}; }
+  KeyPress PollKey(bool) override { return {'k', {-1, -1}}; }
 };
 EndlessKeys endlessKeys;
 uint16_t openHandle = 0;

@@ -30,35 +30,22 @@ class RecordingKeys : public KeySource {
     for (uint16_t k : keys) keys_.Add(k);
   }
   void AddText(const char* text) { keys_.AddText(text); }
-  // A left click on a grid cell, as the terminal's key source gives it.
-  void AddClick(int row, int column) {
-    clicks_.push_back({read_ + keys_.Remaining(), {row, column}});
-    keys_.Add(Key::MouseClick);
-  }
+  void AddClick(int row, int column) { keys_.AddClick(row, column); }
   std::size_t Remaining() const { return keys_.Remaining(); }
-  uint16_t WaitKey() override {
+  KeyPress WaitKey(bool mouse) override {
     seen.push_back(Snapshot());
     cursorRows.push_back(VideoCursorRow);
-    mouseAccepted.push_back(KeyboardMouseAccepted());
-    for (const auto& click : clicks_)
-      if (click.index == read_) KeyboardSetMouseCell(click.cell);
-    ++read_;
-    return keys_.WaitKey();
+    mouseAccepted.push_back(mouse);
+    return keys_.WaitKey(mouse);
   }
-  uint16_t PollKey() override { return WaitKey(); }
+  KeyPress PollKey(bool mouse) override { return WaitKey(mouse); }
 
   std::vector<Screen> seen;
   std::vector<int> cursorRows;      // where the cursor was at each key
   std::vector<bool> mouseAccepted;  // whether the reader took the mouse, at each key
 
  private:
-  struct Click {
-    std::size_t index;  // of the key in the script
-    MouseCell cell;
-  };
   ScriptedKeys keys_;
-  std::vector<Click> clicks_;
-  std::size_t read_ = 0;  // keys handed out
 };
 
 // The colours the program's menus and windows are drawn in.

@@ -14,6 +14,7 @@
 #include "setup/terminal/key_decoder.h"
 #include "setup/terminal/terminal_keys.h"
 #include "setup/terminal/terminfo.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -239,14 +240,11 @@ TEST(EscDelay, TheUsersSettingIsHonouredElseFiftyMilliseconds) {
     const char* value;  // null: unset
     int ms;
   } cases[] = {{nullptr, 50}, {"", 50}, {"200", 200}, {"0", 0}, {"fast", 50}, {"-5", 50}};
+  testsupport::ScopedEnv escDelay("ESCDELAY", nullptr);
   for (const auto& c : cases) {
-    if (c.value)
-      setenv("ESCDELAY", c.value, 1);
-    else
-      unsetenv("ESCDELAY");
+    escDelay.Set(c.value);
     EXPECT_EQ(EscDelayFromEnvironment(), c.ms) << (c.value ? c.value : "unset");
   }
-  unsetenv("ESCDELAY");
 }
 
 }  // namespace

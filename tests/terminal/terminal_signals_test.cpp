@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
+
+#include "tests/support/child_signals.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ Ending RunChild(void (*body)(), int ignored = 0) {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
     close(out[0]);
-    if (ignored) signal(ignored, SIG_IGN);
+    testsupport::StartWithDefaultSignals(std::span<const int>(&ignored, ignored ? 1 : 0));
     InstallTerminalSignals();
     TerminalHandover handover;
     handover.fd = out[1];

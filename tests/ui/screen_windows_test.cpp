@@ -92,13 +92,13 @@ TEST_F(ScreenTest, ClearScreenFillsEveryCellInTextAttr) {
 class QueueKeys : public KeySource {
  public:
   std::deque<uint16_t> keys;
-  uint16_t WaitKey() override {
+  KeyPress WaitKey(bool /*mouse*/) override {
     if (keys.empty()) throw KeyScriptExhausted{};
     const uint16_t k = keys.front();
     keys.pop_front();
-    return k;
+    return {k};
   }
-  uint16_t PollKey() override { return keys.empty() ? 0 : WaitKey(); }
+  KeyPress PollKey(bool mouse) override { return keys.empty() ? KeyPress{} : WaitKey(mouse); }
 };
 
 TEST_F(ScreenTest, KeysComeAsCharacterOrScanCodeTimes256) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/child_signals.h"
+
 namespace {
 
 constexpr auto Deadline = std::chrono::seconds(10);
@@ -32,7 +34,9 @@ ViewtextEnd RunViewtextProcess(const TempDir& dir, const ViewtextStart& start) {
 
   const pid_t pid = fork();
   if (pid == 0) {
-    std::signal(SIGPIPE, start.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+    const int ignored[] = {SIGPIPE};
+    testsupport::StartWithDefaultSignals(start.ignoreSigpipe ? std::span<const int>(ignored)
+                                                             : std::span<const int>());
     dup2(keyFd, STDIN_FILENO);
     dup2(start.outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_signals.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 #include "viewtext/text_file.h"
 
@@ -27,7 +27,8 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr auto ProcessDeadline = std::chrono::seconds(10);
+constexpr int ProcessDeadlineMs = 10000;
+constexpr auto ProcessDeadline = std::chrono::milliseconds(ProcessDeadlineMs);
 
 std::vector<char*> ArgVector(std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -93,6 +94,7 @@ ProcessResult RunViewtext(const TempDir& dir, std::vector<std::string> args,
   }
   pid_t pid = fork();
   if (pid == 0) {
+    testsupport::StartWithDefaultSignals();
     dup2(throughPipe ? inPipe[0] : keyFd, STDIN_FILENO);
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
@@ -279,44 +281,20 @@ bool SameModes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-void Drain(int fd, std::string& into) {
-  char chunk[4096];
-  for (;;) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) {
-      return;
-    }
-    ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got <= 0) {
-      return;
-    }
-    into.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
 struct PtyResult {
-  std::string screen;   // everything the program wrote to the terminal
-  int waitStatus = -1;  // as waitpid gives it; nothing when the program hung
-  bool exited = false;
+  std::string screen;          // everything the program wrote to the terminal
+  std::optional<PtyExit> end;  // nothing when the program hung
   bool modesRestored = false;
   std::string leftover;  // terminal input the program left unread
 };
 
-// Called once the program waits in key mode, with its pid, the terminal and its cooked modes.
-using KeyWaitAction = std::function<void(pid_t, int, const termios&)>;
+// Called once the program waits in key mode.
+using KeyWaitAction = std::function<void(PtySession&)>;
 
-// Waits until the program has taken the terminal out of cooked mode, showing what it writes.
-bool AwaitKeyMode(int slave, int master, std::string& screen) {
-  auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
-  termios now{};
-  while (tcgetattr(slave, &now) == 0 && std::chrono::steady_clock::now() < deadline) {
-    if ((now.c_lflag & ICANON) == 0) {
-      return true;
-    }
-    Drain(master, screen);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
+// Waits until the program has taken the terminal out of cooked mode.
+bool AwaitKeyMode(PtySession& session) {
+  return session.WaitUntil([](PtySession& s) { return (s.CurrentModes().c_lflag & ICANON) == 0; },
+                           ProcessDeadlineMs);
 }
 
 // Runs viewtext TEXT.TXT on a fresh pseudo-terminal in cooked mode, waits until it has put the
@@ -325,75 +303,28 @@ bool AwaitKeyMode(int slave, int master, std::string& screen) {
 PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal = 0,
                         const KeyWaitAction& meanwhile = {}) {
   PtyResult result;
-  // The cooked modes a new terminal starts with, as the kernel stores them.
-  termios cooked{};
-  {
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-      throw std::runtime_error("openpty failed");
-    }
-    tcgetattr(slave, &cooked);
-    close(master);
-    close(slave);
-  }
-  winsize size{25, 80, 0, 0};
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, &cooked, &size);
-  if (pid < 0) {
-    throw std::runtime_error("forkpty failed");
-  }
-  if (pid == 0) {
-    // As started from an interactive shell, whatever this test runner was started with (a
-    // background job of a script ignores SIGINT, and the viewer keeps ignored signals ignored).
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
-      std::signal(sig, SIG_DFL);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    unsetenv("ESCDELAY");
-    if (chdir(dir.Path().c_str()) == 0) {
-      execl(VIEWTEXT_BIN, "viewtext", "TEXT.TXT", static_cast<char*>(nullptr));
-    }
-    _exit(127);
-  }
-  // A second opening of the terminal keeps its input queue alive after the program has ended.
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  EXPECT_GE(slave, 0);
+  PtySession session(PtyOptions{VIEWTEXT_BIN, {"TEXT.TXT"}, dir.Path()});
+  EXPECT_TRUE(session.Started());
 
-  EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen)) << "the key wait never left cooked mode";
-  termios now{};
-  tcgetattr(slave, &now);
+  EXPECT_TRUE(AwaitKeyMode(session)) << "the key wait never left cooked mode";
+  const termios now = session.CurrentModes();
   EXPECT_EQ(now.c_lflag & (ICANON | ECHO), 0u);
   EXPECT_NE(now.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
 
   if (meanwhile) {
-    meanwhile(pid, slave, cooked);
-    EXPECT_TRUE(AwaitKeyMode(slave, master, result.screen));
+    meanwhile(session);
+    EXPECT_TRUE(AwaitKeyMode(session));
   }
   if (signal != 0) {
-    kill(pid, signal);
+    session.Signal(signal);
   } else {
-    EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    session.SendKeys(keys);
   }
-  std::optional<int> status = WaitWithDeadline(pid, [&] { Drain(master, result.screen); });
-  Drain(master, result.screen);
-  if (status) {
-    result.exited = true;
-    result.waitStatus = *status;
-  }
-
-  termios after{};
-  result.modesRestored = tcgetattr(slave, &after) == 0 && SameModes(after, cooked);
-  termios peek = after;
-  peek.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  peek.c_cc[VMIN] = 0;
-  peek.c_cc[VTIME] = 0;
-  tcsetattr(slave, TCSANOW, &peek);
-  Drain(slave, result.leftover);
-  close(slave);
-  close(master);
+  result.end = session.WaitExit(ProcessDeadlineMs);
+  result.screen = session.Output();
+  // The session keeps the terminal open, so its modes and its input queue outlive the program.
+  result.modesRestored = SameModes(session.CurrentModes(), session.InitialModes());
+  result.leftover = session.TakeUnreadInput();
   return result;
 }
 
@@ -429,9 +360,9 @@ TEST_P(ViewtextTerminal, KeyReadRawAndWhole) {
   TempDir dir;
   dir.Write("TEXT.TXT", "hello\r\nworld\r\n");
   PtyResult result = RunInTerminal(dir, c.keys);
-  ASSERT_TRUE(result.exited) << "no key was taken without a newline";
-  ASSERT_TRUE(WIFEXITED(result.waitStatus));
-  EXPECT_EQ(WEXITSTATUS(result.waitStatus), c.status);
+  ASSERT_TRUE(result.end) << "no key was taken without a newline";
+  ASSERT_FALSE(result.end->signaled);
+  EXPECT_EQ(result.end->code, c.status);
   // The terminal turns "\n" into CR LF; nothing is echoed and nothing follows the text.
   EXPECT_EQ(Printable(result.screen), Printable("hello\r\nworld\r\n"));
   EXPECT_TRUE(result.modesRestored);
@@ -459,9 +390,9 @@ TEST(ViewtextTerminalSignal, InterruptEndsTheProgramAndRestoresTheTerminal) {
     TempDir dir;
     dir.Write("TEXT.TXT", "text\r\n");
     PtyResult result = RunInTerminal(dir, c.keys, c.signal);
-    ASSERT_TRUE(result.exited);
-    ASSERT_TRUE(WIFSIGNALED(result.waitStatus));
-    EXPECT_EQ(WTERMSIG(result.waitStatus), c.expected);
+    ASSERT_TRUE(result.end);
+    ASSERT_TRUE(result.end->signaled);
+    EXPECT_EQ(result.end->signal, c.expected);
     EXPECT_TRUE(result.modesRestored);
   }
 }
@@ -473,23 +404,23 @@ TEST(ViewtextTerminalSignal, StopGivesTheTerminalBackAndContinueResumesTheWait) 
   dir.Write("TEXT.TXT", "text\r\n");
   bool stopped = false;
   bool cookedWhileStopped = false;
-  PtyResult result = RunInTerminal(dir, "\r", 0, [&](pid_t pid, int slave, const termios& cooked) {
-    kill(pid, SIGTSTP);
+  PtyResult result = RunInTerminal(dir, "\r", 0, [&](PtySession& session) {
+    session.Signal(SIGTSTP);
     auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
     int status = 0;
     while (!stopped && std::chrono::steady_clock::now() < deadline) {
-      stopped = waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status);
+      stopped = waitpid(session.Pid(), &status, WUNTRACED | WNOHANG) == session.Pid() &&
+                WIFSTOPPED(status);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    termios now{};
-    cookedWhileStopped = tcgetattr(slave, &now) == 0 && SameModes(now, cooked);
-    kill(pid, SIGCONT);
+    cookedWhileStopped = SameModes(session.CurrentModes(), session.InitialModes());
+    session.Signal(SIGCONT);
   });
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(cookedWhileStopped);
-  ASSERT_TRUE(result.exited);
-  ASSERT_TRUE(WIFEXITED(result.waitStatus));
-  EXPECT_EQ(WEXITSTATUS(result.waitStatus), 0);
+  ASSERT_TRUE(result.end);
+  ASSERT_FALSE(result.end->signaled);
+  EXPECT_EQ(result.end->code, 0);
   EXPECT_TRUE(result.modesRestored);
   EXPECT_EQ(result.screen, "text\r\n");
 }

@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "tests/support/child_signals.h"
 
 struct PtySessionCallbacks {
   static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
@@ -159,6 +161,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
   if (pid_ == 0) {
     // login_tty closes the slave descriptor after making it the controlling
     // terminal and stdin/stdout/stderr; the parent keeps its own copy.
+    testsupport::StartWithDefaultSignals(options.ignoredSignals);
     if (login_tty(slave_) != 0) _exit(126);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
@@ -199,7 +202,7 @@ void PtySession::SendKeys(std::string_view bytes) {
 }
 
 void PtySession::Feed(const char* bytes, size_t length) {
-  bytesReceived_ += length;
+  output_.append(bytes, length);
   vterm_input_write(vt_, bytes, length);
 }
 
@@ -336,6 +339,7 @@ std::string PtySession::Stty() const {
   if (pipe(out) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
+    testsupport::StartWithDefaultSignals();
     dup2(slave_, 0);
     dup2(out[1], 1);
     execlp("stty", "stty", "-g", static_cast<char*>(nullptr));
@@ -386,4 +390,22 @@ termios PtySession::CurrentModes() const {
   termios modes{};
   if (slave_ >= 0) tcgetattr(slave_, &modes);
   return modes;
+}
+
+std::string PtySession::TakeUnreadInput() {
+  if (slave_ < 0) return {};
+  termios peek = CurrentModes();
+  peek.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  peek.c_cc[VMIN] = 0;
+  peek.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &peek);
+  std::string text;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = read(slave_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
 }

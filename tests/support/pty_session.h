@@ -30,6 +30,10 @@ struct PtyOptions {
   std::vector<std::pair<std::string, std::string>> env{};
   // Runs `stty -g` on the terminal before the program starts (InitialStty).
   bool recordStty = false;
+  // The signals the program starts with ignored (as under nohup); every other
+  // one starts at its default action and none blocked, as from an interactive
+  // shell, whatever the test process has.
+  std::vector<int> ignoredSignals{};
 };
 
 // One screen cell. Colours are PC colour numbers 0-15 (0 black, 1 blue,
@@ -103,7 +107,8 @@ class PtySession {
   bool MouseReporting() const { return mouseMode_ != 0; }
 
   // Every byte the program has written to the terminal so far.
-  size_t BytesReceived() const { return bytesReceived_; }
+  const std::string& Output() const { return output_; }
+  size_t BytesReceived() const { return output_.size(); }
 
   // `stty -g` of the terminal before the program started (with recordStty)
   // and now: the settings in the form stty itself compares.
@@ -125,6 +130,10 @@ class PtySession {
   // the terminal back as it found it.
   const termios& InitialModes() const { return initialModes_; }
   termios CurrentModes() const;
+  // What was typed and not read by the program, taken out of the terminal's
+  // input queue, a line not ended too (it switches the terminal to raw reads
+  // for that: a check for the end of a session).
+  std::string TakeUnreadInput();
 
   const std::string& HomeDir() const { return home_; }
   pid_t Pid() const { return pid_; }
@@ -145,7 +154,7 @@ class PtySession {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   int mouseMode_ = 0;
-  size_t bytesReceived_ = 0;
+  std::string output_;
   std::string initialStty_;
   termios initialModes_{};
   std::string home_;
