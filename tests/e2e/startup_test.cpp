@@ -30,7 +30,7 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   std::optional<PtyExit> end = session.WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << "setup did not end\n" << session.ScreenText();
   EXPECT_FALSE(end->signaled) << "signal " << end->signal;
-  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(end->code, 1);  // a fatal error
 
   // The shell's screen: the message on a line of its own, the cursor below
   // it, where the prompt will come.
@@ -67,7 +67,7 @@ TEST(Startup, TooLargeSetupCfgIsExplainedOnStandardError) {
                       work.Path()});
   std::optional<PtyExit> end = session.WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << session.ScreenText();
-  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(end->code, 1);
   EXPECT_FALSE(session.AltScreen());
   int messageRow = -1, hostRow = -1;
   for (int row = 0; row < session.Rows(); ++row) {
