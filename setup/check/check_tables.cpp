@@ -197,8 +197,8 @@ struct TableCheck {
     if (!longer) return;
     context.AtLine(header, line + " is read as the section " + section +
                                ": section names are compared over the length of the name asked "
-                               "for, so [" +
-                               section + "] has to come first");
+                               "for, so a [" +
+                               section + "] section has to come before it");
   }
 };
 
