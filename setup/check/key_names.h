@@ -11,6 +11,7 @@ constexpr const char* kSetupKeys[] = {
     "DiskSpace",        "Hooks",        "AddFiles",    "AddBatchs",
 };
 
-// The known key nearest to name by edit distance (insertions, deletions,
-// changes and swaps of two neighbours), letters A-Z folded.
+// The known key nearest to name by edit distance (insertions, deletions and
+// changes of one letter), letters A-Z folded; the first in the list of those
+// as near.
 const char* NearestSetupKey(const std::string& name);

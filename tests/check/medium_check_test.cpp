@@ -334,7 +334,7 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
       {"a printer list without its companion table",
        [](const TempDir& m) {
          const std::string list = m.Read("PRINTER.LST");
-         m.Write("PRINTER.LST", list.substr(0, list.size() - 4));
+         m.Write("PRINTER.LST", list.substr(0, list.size() - 2));
        },
        "",
        "PRINTER.LST: the companion table after the names is shorter than the 15 words its count "
