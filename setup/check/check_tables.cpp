@@ -76,6 +76,8 @@ struct TableCheck {
     long i = header + 1;
     if (i < count && lines.text[i][0] == letter)
       entries.push_back(ReadEntry(lines.text[i], i, deviceKind));
+    else if (i < count)
+      CheckSkippedFirstLine(i, section, letter);
     for (++i; i < count; ++i) {
       const std::string& line = lines.text[i];
       if (line[0] == letter)
@@ -85,6 +87,18 @@ struct TableCheck {
     }
     CheckTableEnd(i, section, letter);
     return entries;
+  }
+
+  // The first line after the header is skipped when it is no entry: a
+  // heading is allowed there, but a line with a quoted description was meant
+  // to be an entry.
+  void CheckSkippedFirstLine(long index, const std::string& section, char letter) {
+    const std::string& line = context.lines->text[index];
+    if (line.empty() || line[0] == ';' || line[0] == '[' || line.find('"') == std::string::npos)
+      return;
+    context.AtLine(index, "the first line of the " + section +
+                              " table is skipped, as it is no entry: entries of " + section +
+                              " must begin with " + letter);
   }
 
   void CheckTableEnd(long end, const std::string& section, char letter) {

@@ -152,6 +152,10 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        [](const TempDir& m) { Replace(m, "MCARDSER.DRV, 0", "mcardser.drv, 0"); }, "mcardser",
        "SETUP.CFG:{LINE}: the MIDICARDS table ends here, at a line that is no entry: entries of "
        "MIDICARDS must begin with M (and comments with ;)"},
+      {"a first entry in lower case",
+       [](const TempDir& m) { Replace(m, "DSND8.DRV, 1", "dsnd8.drv, 1"); }, "dsnd8.drv",
+       "SETUP.CFG:{LINE}: the first line of the DIGITAL table is skipped, as it is no entry: "
+       "entries of DIGITAL must begin with D"},
       {"a blank line between entries",
        [](const TempDir& m) { Replace(m, "DSND16.DRV", "\r\nDSND16.DRV"); }, "\r\nDSND16.DRV, 2",
        "SETUP.CFG:{LINE}: the DIGITAL table ends at this blank line: the entry on line 22 and "
