@@ -52,6 +52,7 @@ void ExitToDos(const char* message) {
     RestoreCritErrorVector();
     DosTerminate(0);
   }
+  // Quit in the critical-error box of the save itself: nothing was saved.
   RestoreCritErrorVector();
-  DosTerminate(0);
+  DosTerminate(1);
 }
