@@ -40,14 +40,12 @@ HostPlan Refused(std::string error) {
   HostPlan plan;
   plan.result = HostOptionsResult::Error;
   plan.error = std::move(error);
-  if (plan.check) plan.result = HostOptionsResult::Check;
   return plan;
 }
 
 HostPlan Answer(HostOptionsResult result) {
   HostPlan plan;
   plan.result = result;
-  if (plan.check) plan.result = HostOptionsResult::Check;
   return plan;
 }
 

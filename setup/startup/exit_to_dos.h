@@ -8,9 +8,10 @@
 // cleared screen, the message on row 1, nothing saved and exit status 1.
 // Without: the configuration is saved first (WriteConfiguration) and the
 // status is 0 (1 when the save itself ends in Quit in the critical-error
-// box, which comes back here); when the current directory is on a CD-ROM (setup started
-// there with the Install switch, and the install did not complete) nothing
-// can be saved: kCannotSaveReadOnly is shown and the status is 2.
+// box, which comes back here). When the current directory is on a CD-ROM
+// (setup started there with the Install switch, and the install did not
+// complete) nothing can be saved: kCannotSaveReadOnly is shown and the
+// status is 2.
 [[noreturn]] void ExitToDos(const char* message);
 
 // ExitToDos with a message and the exit status to end with.
