@@ -330,6 +330,20 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        "[MIDI2]",
        "SETUP.CFG:{LINE}: [MIDI2] is read as the section MIDI: section names are compared over "
        "the length of the name asked for, so a [MIDI] section has to come before it"},
+      {"a table over its capacity",
+       [](const TempDir& m) {
+         // 7 entries and 45 more: the 50th entry and those after it are left out.
+         std::string more;
+         for (int n = 1; n <= 45; ++n)
+           more += "\r\nDNONE" + std::to_string(n) + ", -3, \"No Sound " + std::to_string(n) + "\"";
+         Replace(m, "DNONE, -3, \"No Sound\"", "DNONE, -3, \"No Sound\"" + more);
+       },
+       "DNONE43,",
+       "SETUP.CFG:{LINE}: the DIGITAL table is full here (49 entries, 699 characters of file "
+       "names, 3,299 of descriptions): this entry and those after it are left out"},
+      {"a NUL byte in a line",
+       [](const TempDir& m) { Replace(m, "Hooks=TPSOUND", std::string("Hooks=TPS\0UND", 14)); },
+       "Hooks", "SETUP.CFG:{LINE}: a NUL byte ends this line for every reader"},
       {"a printer list cut short",
        [](const TempDir& m) { m.Write("PRINTER.LST", m.Read("PRINTER.LST").substr(0, 40)); }, "",
        "PRINTER.LST: its count says 14 printers, but the file ends before the last name's NUL: "
