@@ -6,6 +6,7 @@
 #include "setup/base/string_list.h"
 #include "setup/check/dos_device_names.h"
 #include "setup/files/cfg_file.h"
+#include "setup/files/cfg_text.h"
 #include "setup/install/add_files.h"
 #include "setup/install/launch_files.h"
 #include "setup/sound/driver_install.h"
@@ -43,6 +44,15 @@ void CheckAddFiles(const CheckContext& context, long line, const std::string& va
   });
 }
 
+// What a launch batch file of stem starts from the program directory, as
+// DOS looks for a command: stem.COM, stem.EXE, then stem.BAT.
+bool ProgramOnMedium(const CheckContext& context, const std::string& stem) {
+  for (const char* extension : {".COM", ".EXE", ".BAT"}) {
+    if (FileExists(context.OnMedium(stem + extension).c_str())) return true;
+  }
+  return false;
+}
+
 void CheckAddBatchs(const CheckContext& context, long line, const std::string& value) {
   ForEachItem(value, [&](const std::string& stem) {
     if (IsDosDeviceName(stem.c_str())) {
@@ -52,11 +62,36 @@ void CheckAddBatchs(const CheckContext& context, long line, const std::string& v
       context.AtLine(line, "AddBatchs entry " + Quoted(stem) +
                                " is refused: not a DOS name of 1 to 8 characters without an "
                                "extension");
+    } else if (!ProgramOnMedium(context, stem)) {
+      context.AtLine(line, "AddBatchs entry " + Quoted(stem) + ": no " + stem + ".COM, " + stem +
+                               ".EXE or " + stem +
+                               ".BAT on the medium for its batch file to start");
     }
   });
 }
 
 }  // namespace
+
+// The final message of the install says to type ExeName: only an AddBatchs
+// entry makes the batch file that answers it.
+void CheckExeNameBatch(const CheckContext& context, const KeyLines& keys) {
+  std::string exeName;
+  if (!keys.count("ExeName") || !SetupValue(context, "ExeName", &exeName)) return;
+  std::string stems;
+  bool listed = false;
+  if (keys.count("AddBatchs") && SetupValue(context, "AddBatchs", &stems)) {
+    ForEachItem(stems, [&](const std::string& stem) {
+      listed = listed ||
+               (stem.size() == exeName.size() && BeginsWithFolded(stem.c_str(), exeName.c_str()));
+    });
+  }
+  if (listed) return;
+  context.AtLine(keys.at("ExeName"),
+                 "ExeName " + exeName +
+                     " is not in AddBatchs: the install's final message says to type it, but "
+                     "no " +
+                     exeName + ".BAT is written");
+}
 
 void CheckInstallKeys(const CheckContext& context, const KeyLines& keys) {
   struct KeyCheck {
@@ -73,4 +108,5 @@ void CheckInstallKeys(const CheckContext& context, const KeyLines& keys) {
     std::string value;
     if (at != keys.end() && SetupValue(context, k.key, &value)) k.check(context, at->second, value);
   }
+  CheckExeNameBatch(context, keys);
 }

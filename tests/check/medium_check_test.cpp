@@ -312,6 +312,15 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        [](const TempDir& m) { Replace(m, "TIDEPOOL,TPTOUR", "TIDEPOOL,TPTOURING"); }, "AddBatchs",
        "SETUP.CFG:{LINE}: AddBatchs entry \"TPTOURING\" is refused: not a DOS name of 1 to 8 "
        "characters without an extension"},
+      {"a batch file whose program is not on the medium",
+       [](const TempDir& m) { fs::remove(m.Path("TPTOUR.BAT")); }, "AddBatchs",
+       "SETUP.CFG:{LINE}: AddBatchs entry \"TPTOUR\": no TPTOUR.COM, TPTOUR.EXE or TPTOUR.BAT on "
+       "the medium for its batch file to start"},
+      {"ExeName not among the batch files",
+       [](const TempDir& m) { Replace(m, "AddBatchs=TIDEPOOL,TPTOUR", "AddBatchs=TPTOUR"); },
+       "ExeName",
+       "SETUP.CFG:{LINE}: ExeName TIDEPOOL is not in AddBatchs: the install's final message "
+       "says to type it, but no TIDEPOOL.BAT is written"},
       {"a SETUP.CFG over its size",
        [](const TempDir& m) {
          m.Write("SETUP.CFG", m.Read("SETUP.CFG") + std::string(70000, ';'));
@@ -403,6 +412,7 @@ TEST_F(MediumCheckTest, DeviceNamesAndNonNamesAreRefusedAsBatchFiles) {
   }
   // Names that only begin like a device are plain names.
   FreshMedium();
+  for (const char* program : {"COM10.BAT", "CONSOLE.EXE", "LPT0.COM"}) medium.Write(program, "");
   Replace(medium, "TIDEPOOL,TPTOUR", "TIDEPOOL,COM10,CONSOLE,LPT0,TPTOUR");
   EXPECT_EQ(Check({"--check", medium.Path()}).lines, std::vector<std::string>{CountLine(0)});
 }
