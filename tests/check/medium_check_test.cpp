@@ -14,6 +14,7 @@
 
 #include "setup/host/host_options.h"
 #include "tests/support/fresh_modules.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -395,6 +396,19 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{expected, CountLine(1)}));
     EXPECT_EQ(run.status, 1);
   }
+}
+
+TEST_F(MediumCheckTest, AnUnreadableDriverIsReported) {
+  FreshMedium();
+  fs::permissions(medium.Path("DSND16.DRV"), fs::perms::none);
+  // Root reads through permissions: the check runs as an ordinary user.
+  const std::string said = testsupport::RunAsOrdinaryUser(medium.Path(), [&] {
+    std::string text;
+    for (const std::string& line : Check({"--check", medium.Path()}).lines) text += line + "\n";
+    return text;
+  });
+  EXPECT_EQ(said, "DSND16.DRV: the driver file cannot be read: setup cannot copy it\n" +
+                      CountLine(1) + "\n");
 }
 
 TEST_F(MediumCheckTest, DeviceNamesAndNonNamesAreRefusedAsBatchFiles) {
