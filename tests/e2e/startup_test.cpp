@@ -43,6 +43,14 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   EXPECT_GT(session.CursorRow(), messageRow);
   EXPECT_EQ(session.CursorCol(), 0);
   EXPECT_TRUE(session.CursorVisible());
+  // Below it, standard error's line: where setup looked, and the option that
+  // points elsewhere (the rows run on where the terminal wrapped the line).
+  std::string below;
+  for (int row = messageRow + 1; row < session.Rows(); ++row) below += session.RowText(row);
+  EXPECT_NE(below.find("setup: no SETUP.CFG in " + medium.Path() +
+                       "; --medium DIR names the folder that holds it"),
+            std::string::npos)
+      << session.ScreenText();
 
   const termios& before = session.InitialModes();
   termios after = session.CurrentModes();
