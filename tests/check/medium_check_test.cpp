@@ -261,6 +261,9 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        "InstallName",
        "SETUP.CFG:{LINE}: a blank before InstallName: setup does not read this line (a key "
        "line begins in column 1)"},
+      {"no SETUP section", [](const TempDir& m) { Replace(m, "[SETUP]", "[PRODUCT]"); }, "",
+       "SETUP.CFG: no [SETUP] section: setup ends with \"ERROR:  Invalid ProdName field in "
+       "SETUP.CFG.\""},
       {"no ProductName",
        [](const TempDir& m) { Replace(m, "ProductName=Tidepool Explorer\r\n", ""); }, "",
        "SETUP.CFG: no ProductName in [SETUP]: setup ends with \"ERROR:  Invalid ProdName field "
