@@ -1,13 +1,15 @@
 // The host's entry to setup: the host options, the terminal (or, replaying
 // recorded answers, the headless screen), then the DOS program itself, which
-// ends only through DosTerminate.
+// ends only through DosTerminate. --check reads the medium and ends.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "setup/base/terminate.h"
+#include "setup/check/medium_check.h"
 #include "setup/host/answer_file.h"
 #include "setup/host/host_options.h"
+#include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu.h"
 #include "setup/terminal/terminal.h"
 #include "setup/terminal/terminal_signals.h"
@@ -20,6 +22,17 @@ int Fail(const std::string& error, int status) {
 }
 
 void FinishRecordOnSignal() { FinishRecordFile(); }
+
+// The current directory on a read-only drive leaves nowhere to save, unless
+// the Install switch makes the destination current first. A medium without
+// SETUP.CFG is left to start-up, which says so.
+bool RefusedOnReadOnlyDrive() {
+  if (FindSwitch("Install") || !SetupCfgNotFoundHint().empty()) return false;
+  const std::string refusal = ReadOnlyStartRefusal();
+  if (refusal.empty()) return false;
+  std::fputs(refusal.c_str(), stderr);
+  return true;
+}
 
 // No terminal: the program draws on the grid alone and takes every answer
 // from the file.
@@ -46,12 +59,17 @@ int main(int argc, char** argv) {
       std::fputs("setup " PROGRAM_VERSION "\n", stdout);
       return 0;
     case HostOptionsResult::Error:
-      return Fail(error, 2);
+      Fail(error, 2);
+      std::fputs("Try 'setup --help'.\n", stderr);
+      return 2;
+    case HostOptionsResult::Check:
+      return CheckMedium(stdout);
     case HostOptionsResult::Ok:
       break;
   }
+  // Nothing is made on disk nor written to the terminal before these checks.
+  if (RefusedOnReadOnlyDrive()) return 2;
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
-  // Nothing is made on disk nor written to the terminal before this check.
   if (!TerminalAvailable(&error)) return Fail(error, 1);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);
   if (answers.use == AnswersUse::Record) {

@@ -11,7 +11,7 @@ ShutdownRoutine shutdown = nullptr;
 
 void DefaultExitHook(const char* message) {
   if (message) std::fprintf(stderr, "%s\n", message);
-  DosTerminate(0);
+  DosTerminate(message ? 1 : 0);
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ const ModuleReset kReset([] {
 
 void FatalExit(const char* message) {
   ExitHook(message);
-  DosTerminate(0);  // the hook never returns; this is a backstop
+  DosTerminate(1);  // the hook never returns; this is a backstop
 }
 
 void SetTerminator(Terminator t) { terminator = t; }

@@ -4,7 +4,8 @@
 
 // The program's exit routine (the startup layer puts ExitToDos here). Lower
 // layers that must end the program with a message call FatalExit, which calls
-// this hook; it does not return.
+// this hook; it does not return. A message ends the process with status 1,
+// none (a normal end) with 0.
 using ExitRoutine = void (*)(const char* message);
 extern ExitRoutine ExitHook;
 [[noreturn]] void FatalExit(const char* message);

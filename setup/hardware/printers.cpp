@@ -28,28 +28,28 @@ int16_t CompanionOf(int printer) {
   return value;
 }
 
-// Offset of the companion table when the names and the table both lie
-// within the bytes read, else 0. A list of no printers is one too: its table
-// is word 0 alone, and its menu is empty.
-uint32_t CompanionOffset(const unsigned char* data, uint32_t size) {
-  if (size < 2) return 0;
-  uint16_t count;
-  std::memcpy(&count, data, 2);
-  uint32_t offset = 2;
-  for (uint16_t passed = 0; passed < count; ++offset) {
-    if (offset >= size) return 0;
-    if (data[offset] == 0) ++passed;
-  }
-  if (size - offset < 2u * (count + 1u)) return 0;
-  return offset;
-}
-
 void RefuseList(const char* notice) {
   disabledNotice = notice;
   ShowNotice(notice, kPressEnter, kWarningAttr);
 }
 
 }  // namespace
+
+PrinterListFault FindPrinterListFault(const unsigned char* data, uint32_t size,
+                                      uint32_t* companions) {
+  if (size > kPrinterListMax) return PrinterListFault::TooLarge;
+  if (size < 2) return PrinterListFault::NoCount;
+  uint16_t count;
+  std::memcpy(&count, data, 2);
+  uint32_t offset = 2;
+  for (uint16_t passed = 0; passed < count; ++offset) {
+    if (offset >= size) return PrinterListFault::NamesCut;
+    if (data[offset] == 0) ++passed;
+  }
+  if (size - offset < 2u * (count + 1u)) return PrinterListFault::TableShort;
+  if (companions) *companions = offset;
+  return PrinterListFault::None;
+}
 
 const char* PrinterPortNames() {
   static const char* names =
@@ -70,7 +70,7 @@ int LoadPrinterList(const char* path) {
   }
   uint32_t length = 0;
   // The list is one near block: a file of 64 KB or more cannot be held.
-  if (!FileLength(handle, &length) || length > 0xFFFF) {
+  if (!FileLength(handle, &length) || length > kPrinterListMax) {
     FileClose(handle);
     RefuseList(kInvalidList);
     return 0;
@@ -81,8 +81,8 @@ int LoadPrinterList(const char* path) {
   if (!FileRead(handle, buffer, size, &got)) got = 0;
   FileClose(handle);
 
-  const uint32_t companions = CompanionOffset(buffer, got);
-  if (companions == 0) {
+  uint32_t companions = 0;
+  if (FindPrinterListFault(buffer, got, &companions) != PrinterListFault::None) {
     NearFree(buffer);
     RefuseList(kInvalidList);
     return 0;

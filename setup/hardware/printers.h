@@ -12,6 +12,16 @@
 // table, no printers, too large for one block).
 int LoadPrinterList(const char* path);
 
+// Why a PRINTER.LST's bytes cannot be a printer list, None when they can.
+enum class PrinterListFault { None, TooLarge, NoCount, NamesCut, TableShort };
+constexpr uint32_t kPrinterListMax = 0xFFFF;  // bytes: the list is one near block
+
+// The fault of size bytes of data; for None, *companions (when not null) is
+// the offset of the companion table. A list of no printers is one too: its
+// table is word 0 alone, and its menu is empty.
+PrinterListFault FindPrinterListFault(const unsigned char* data, uint32_t size,
+                                      uint32_t* companions);
+
 // Entries 6 and 7 of the main menu: the printer menu for *field (printer or
 // secondPrinter), then the port menu once a printer is chosen. Returns field,
 // or null with the disabled notice when printer setup is off.

@@ -10,11 +10,17 @@
 #include <system_error>
 #include <vector>
 
+#include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_path.h"
+#include "setup/dos/drive_read_only.h"
 #include "setup/host/command_line.h"
 
 namespace {
+// Where the medium was looked for when the one taken holds no SETUP.CFG: the
+// line SetupCfgNotFoundHint gives.
+std::string notFoundHint;
+const ModuleReset kReset([] { notFoundHint.clear(); });
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
@@ -54,14 +60,15 @@ void MountPlanDrives(const HostPlan& plan) {
   }
 }
 
-// The medium's DOS name: its place on a mapped drive, else a drive of its own,
-// the first free letter from D: up. False when every letter is taken.
+// The medium's DOS name: its place on a mapped drive, else a read-only drive
+// of its own, the first free letter from D: up. False when every letter is
+// taken.
 bool MapMedium(const std::string& medium, DosName* name) {
   if (DosNameOfHostDirectory(medium, name)) return true;
   int letter = 3;
   while (letter < kDosDriveCount && DriveExists(letter)) ++letter;
   if (letter == kDosDriveCount) return false;
-  MountDrive(letter, DriveKind::HardDisk, medium);
+  MountDrive(letter, DriveKind::CdRom, medium);
   *name = DosName{letter, ""};
   return true;
 }
@@ -111,12 +118,57 @@ std::string DefaultMediumDirectory(const std::string& programDir, const std::str
   return hostCwd;
 }
 
+namespace {
+// Without --medium: the first CD-ROM given whose root holds SETUP.CFG, else
+// the default. *looked lists the folders looked in, for the hint.
+std::string ChosenMedium(const HostPlan& plan, const std::string& cwd, std::string* looked) {
+  if (!plan.medium.empty()) {
+    *looked = plan.medium;
+    return plan.medium;
+  }
+  std::string folders;
+  for (const auto& m : plan.mounts) {
+    if (m.kind != DriveKind::CdRom) continue;
+    if (HoldsSetupCfg(m.dir)) return m.dir;
+    folders += m.dir + " (--cdrom " + static_cast<char>('A' + m.drive) + ":), ";
+  }
+  const std::string program = ProgramDirectory();
+  if (!program.empty()) folders += program + " (the program's folder), ";
+  *looked = folders + cwd + " (the current directory)";
+  return DefaultMediumDirectory(program, cwd);
+}
+
+}  // namespace
+
+const std::string& SetupCfgNotFoundHint() { return notFoundHint; }
+
+std::string ReadOnlyStartRefusal() {
+  const int drive = CurrentDrive();
+  if (!DriveReadOnly(drive)) return "";
+  const DosDrive& entry = DriveEntry(drive);
+  HostName host;
+  const std::string where = MapToHost(DosName{drive, entry.currentDir}, &host) == HostResult::Ok
+                                ? host.hostPath
+                                : entry.hostRoot;
+  return "setup: the current directory " + DosText(DosName{drive, entry.currentDir}) + " (" +
+         where +
+         ") is on a read-only drive: setup saves the selections and copies drivers into the "
+         "current directory\n"
+         "setup: start it from a folder it may write to (--drive C=DIR maps one, and DIR as the "
+         "current directory is C:), or give the Install switch to install on a hard disk first\n";
+}
+
 HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
   ResetDrives();
+  notFoundHint.clear();
   MountPlanDrives(plan);
   const std::string cwd = HostCwd();
-  const std::string medium =
-      plan.medium.empty() ? DefaultMediumDirectory(ProgramDirectory(), cwd) : plan.medium;
+  std::string looked;
+  const std::string medium = ChosenMedium(plan, cwd, &looked);
+  if (!HoldsSetupCfg(medium)) {
+    notFoundHint =
+        "setup: no SETUP.CFG in " + looked + "; --medium DIR names the folder that holds it";
+  }
   DosName mediumName;
   if (!MapMedium(medium, &mediumName)) {
     *error = "no drive letter is free for the medium";
@@ -132,13 +184,15 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
   ResetDrives();
   const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
   const HostPlan plan = ParseHostOptions(words, IsDirectory);
-  if (plan.result != HostOptionsResult::Ok) {
+  const bool check = plan.result == HostOptionsResult::Check;
+  if (plan.result != HostOptionsResult::Ok && !check) {
     if (plan.result == HostOptionsResult::Error) *error = plan.error;
     return plan.result;
   }
   if (terminal) *terminal = plan.terminal;
   if (answers) *answers = plan.answers;
-  return ApplyHostPlan(plan, error);
+  const HostOptionsResult applied = ApplyHostPlan(plan, error);
+  return applied == HostOptionsResult::Ok && check ? HostOptionsResult::Check : applied;
 }
 
 bool CreateDefaultDrives(std::string* error) {
@@ -156,22 +210,33 @@ bool CreateDefaultDrives(std::string* error) {
 
 const char* HostOptionsUsage() {
   return "Usage: setup [options] [Install] [NOINIT]\n"
+         "       setup --check [DIR] [options]\n"
          "\n"
          "Options (the DOS program does not see them):\n"
          "  --drive X=DIR        hard disk X: (C to Z) on the host directory DIR\n"
          "  --cdrom X=DIR        CD-ROM drive X: (C to Z) on DIR, read-only\n"
          "  --floppy X=DIR[,ro]  floppy drive A: or B: on DIR; \",ro\" write-protects it\n"
          "  --medium DIR         the distribution medium (SETUP.CFG, drivers, presets);\n"
-         "                       default: the program's directory when it holds\n"
-         "                       SETUP.CFG, else the current directory. It is drive D:\n"
-         "                       unless it lies on a mapped drive.\n"
+         "                       default: the first --cdrom folder that holds\n"
+         "                       SETUP.CFG, else the program's directory when it\n"
+         "                       holds one, else the current directory. It is a\n"
+         "                       read-only drive D: unless it lies on a mapped drive.\n"
          "  --no-mouse           leave the mouse to the terminal (no clicks in menus)\n"
          "  --record FILE        also write every answer given to FILE\n"
          "  --answers FILE       no terminal: take the answers from FILE (- for\n"
          "                       standard input), print each step, write the files\n"
-         "  --help               show this text\n"
+         "  --check [DIR]        no terminal, nothing written: report every fault of\n"
+         "                       the medium in DIR (default: the medium setup would\n"
+         "                       use) and of PRINTER.LST, one a line, then a count\n"
+         "  -h, --help           show this text\n"
          "  --version            show the version\n"
          "\n"
          "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/drive_c\n"
-         "(~/.local/share/dos-setup/drive_c), made on first use.\n";
+         "(~/.local/share/dos-setup/drive_c), made on first use. The current directory\n"
+         "must take writes (setup saves there): on a read-only drive setup starts only\n"
+         "with the Install switch.\n"
+         "\n"
+         "Exit status: 0 after leaving normally (and --check finding nothing), 1 after a\n"
+         "fatal error (and --check finding problems), 2 for an option fault, a start on\n"
+         "a read-only drive, answers that do not fit, or a medium --check cannot read.\n";
 }

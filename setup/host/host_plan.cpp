@@ -56,6 +56,7 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
   bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& arg = words[i];
+    if (!optionsEnded && arg == "-h") return Answer(HostOptionsResult::Help);
     if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       plan.programArgs.push_back(arg);
       continue;
@@ -66,6 +67,11 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
     }
     if (arg == "--help") return Answer(HostOptionsResult::Help);
     if (arg == "--version") return Answer(HostOptionsResult::Version);
+    if (arg == "--check") {
+      plan.check = true;
+      if (i + 1 < words.size() && !words[i + 1].starts_with("-")) plan.medium = words[++i];
+      continue;
+    }
     if (arg == "--no-mouse") {
       plan.terminal.mouse = false;
       continue;
@@ -103,5 +109,6 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
     }
     plan.mounts.push_back(mount);
   }
+  if (plan.check) plan.result = HostOptionsResult::Check;
   return plan;
 }

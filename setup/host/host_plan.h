@@ -10,7 +10,9 @@
 //   --record FILE        an interactive run that also writes each answer to FILE
 //   --answers FILE       no terminal: the answers come from FILE (- for
 //                        standard input)
-//   --help, --version    the usage text, the version
+//   --check [DIR]        no terminal: report the faults of the medium in DIR (or
+//                        the medium setup would use) and of PRINTER.LST
+//   --help (-h), --version  the usage text, the version
 //   --                   ends the options; what follows goes to the program
 #pragma once
 
@@ -20,7 +22,7 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/terminal/terminal.h"
 
-enum class HostOptionsResult { Ok, Help, Version, Error };
+enum class HostOptionsResult { Ok, Help, Version, Error, Check };
 
 struct HostMount {
   int drive = 0;  // 0 for A
@@ -46,6 +48,7 @@ struct HostPlan {
   std::vector<std::string> programArgs;  // the DOS program's words after argument 0
   TerminalOptions terminal;              // --no-mouse turns the mouse off
   AnswerOptions answers;                 // --record or --answers
+  bool check = false;                    // --check: the result is Check
 };
 
 // Whether a host path names a directory; the parser asks nothing else of the
@@ -54,5 +57,7 @@ using DirectoryTest = bool (*)(const std::string& path);
 
 // Reads the words after the program's name. The first of --help, --version or
 // a faulty option, in the order given, decides a result other than Ok; the
-// rest of the plan is then not to be used.
+// rest of the plan is then not to be used. --check gives Check with the rest
+// of the plan read as usual; the word after it, when it is no option, is the
+// medium (as --medium names it, checked to be a directory by the check).
 HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory);

@@ -76,6 +76,17 @@ int BuildPortList(char* out, const PortRange* ranges, int16_t defaultPort) {
   return count;
 }
 
+long CountRangePorts(const PortRange* ranges) {
+  long count = 0;
+  for (int r = 0; r < 3; ++r) {
+    const PortRange& range = ranges[r];
+    if (range.first == 0 || range.last == 0 || range.step == 0) continue;
+    for (long value = range.first; value <= range.last && value <= INT16_MAX; value += range.step)
+      ++count;
+  }
+  return count;
+}
+
 int BuildIrqList(char* out, uint16_t irqMask, int16_t defaultIrq) {
   return BuildBitList(out, irqMask, 16, "IRQ ", defaultIrq);
 }

@@ -26,6 +26,9 @@ constexpr const char* kDefaultMark = " (Default)";
 // step is 0 is skipped; a range stops where the next value would leave the
 // 16-bit range.
 int BuildPortList(char* out, const PortRange* ranges, int16_t defaultPort);
+// The number of ports the three ranges give, with no limit: above what
+// BuildPortList returns when the list does not hold them all.
+long CountRangePorts(const PortRange* ranges);
 // "IRQ n" for each bit n (0-15) set in the mask, ascending.
 int BuildIrqList(char* out, uint16_t irqMask, int16_t defaultIrq);
 // "DMA Channel n" for each bit n (0-7) set in the mask, ascending.

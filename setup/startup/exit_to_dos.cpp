@@ -2,6 +2,7 @@
 
 #include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
+#include "setup/dos/dos_drives.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
 #include "setup/ui/crit_error.h"
@@ -26,22 +27,32 @@ struct SavingAtExit {
 void ResetExitToDos() { savingAtExit = false; }
 const ModuleReset kReset(ResetExitToDos);
 
-void ExitToDos(const char* message) {
+void ExitToDosWithStatus(const char* message, int status) {
   TextAttr = StartAttr;
   ClearScreen();
   SetCursor(0, 1);
-  if (message) {
-    PutString(message);
-    SetCursor(0, 3);
-    RestoreCritErrorVector();
-    DosTerminate(0);
-  }
+  PutString(message);
+  SetCursor(0, 3);
+  RestoreCritErrorVector();
+  DosTerminate(status);
+}
+
+void ExitToDos(const char* message) {
+  if (message) ExitToDosWithStatus(message, 1);
+  // A CD-ROM takes no file at all; a write-protected floppy still gets the
+  // critical-error box, where the tab can be adjusted and the save retried.
+  if (DriveEntry(CurrentDrive()).kind == DriveKind::CdRom)
+    ExitToDosWithStatus(kCannotSaveReadOnly, 2);
+  TextAttr = StartAttr;
+  ClearScreen();
+  SetCursor(0, 1);
   if (!savingAtExit) {
     SavingAtExit saving;
     WriteConfiguration(&setupState);
     RestoreCritErrorVector();
     DosTerminate(0);
   }
+  // Quit in the critical-error box of the save itself: nothing was saved.
   RestoreCritErrorVector();
-  DosTerminate(0);
+  DosTerminate(1);
 }

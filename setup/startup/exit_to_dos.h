@@ -4,10 +4,21 @@
 
 #include <cstdint>
 
-// Ends the program with exit status 0. With a message: the DOS colour, a
-// cleared screen, the message on row 1 and nothing saved. Without: the
-// configuration is saved first (WriteConfiguration).
+// Ends the program. With a message (a fatal error): the DOS colour, a
+// cleared screen, the message on row 1, nothing saved and exit status 1.
+// Without: the configuration is saved first (WriteConfiguration) and the
+// status is 0 (1 when the save itself ends in Quit in the critical-error
+// box, which comes back here). When the current directory is on a CD-ROM
+// (setup started there with the Install switch, and the install did not
+// complete) nothing can be saved: kCannotSaveReadOnly is shown and the
+// status is 2.
 [[noreturn]] void ExitToDos(const char* message);
+
+// ExitToDos with a message and the exit status to end with.
+[[noreturn]] void ExitToDosWithStatus(const char* message, int status);
+
+constexpr const char* kCannotSaveReadOnly =
+    "ERROR:  The selections cannot be saved on a read-only drive.";
 
 // The first command-line argument (1 and up) that begins with word, A-Z
 // folded; null when none does.

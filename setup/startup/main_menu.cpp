@@ -1,5 +1,7 @@
 #include "setup/startup/main_menu.h"
 
+#include "setup/dos/dos_drives.h"
+#include "setup/dos/drive_read_only.h"
 #include "setup/files/program_state.h"
 #include "setup/hardware/printers.h"
 #include "setup/hardware/video_memory_input.h"
@@ -138,7 +140,10 @@ void FollowCompanionPrinter(int16_t secondBefore) {
 void MainMenu() {
   ProgramInit(&productInfo, &setupState);
   ListMenu* menu = CreateMainMenu();
-  if (FindSwitch("Install")) RunInstall();
+  // Started on a read-only drive, setup may only install: a completed install
+  // makes the destination current, anything else leaves nowhere to save.
+  if (FindSwitch("Install") && !RunInstall() && DriveReadOnly(CurrentDrive()))
+    ExitToDosWithStatus(kCannotSaveReadOnly, 2);
   RemoveMenuEntry(menu, menu->count - 1);
   RemoveMenuEntry(menu, 1);
   for (;;) {

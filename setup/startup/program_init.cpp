@@ -1,6 +1,7 @@
 #include "setup/startup/program_init.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "setup/base/heap.h"
@@ -13,6 +14,7 @@
 #include "setup/hardware/printers.h"
 #include "setup/hardware/selection_names.h"
 #include "setup/host/command_line.h"
+#include "setup/host/host_options.h"
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_table.h"
@@ -165,7 +167,12 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
 
   CfgFile cfg{};
   SetCfgPath(&cfg);
-  if (!CfgOpen(&cfg)) ExitToDos("ERROR:  Couldn't find SETUP.CFG.");
+  if (!CfgOpen(&cfg)) {
+    // Said on standard error, which is shown once the screen is gone.
+    if (!SetupCfgNotFoundHint().empty())
+      std::fprintf(stderr, "%s\n", SetupCfgNotFoundHint().c_str());
+    ExitToDos("ERROR:  Couldn't find SETUP.CFG.");
+  }
   info->setupType = ReadSetupType(&cfg);
 
   productName = RequiredValue(&cfg, "ProductName", "ERROR:  Invalid ProdName field in SETUP.CFG.");

@@ -302,8 +302,13 @@ TEST_F(Answers, TheMessageThatEndsTheProgramIsPrinted) {
       SETUP_BIN, {"--answers", "-", "--medium", empty.Path(), "--drive", "C=" + work.Path()},
       work.Path(), "");
   ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "ERROR:  Couldn't find SETUP.CFG.\n");
+  // Where it was looked for, and how to point elsewhere.
+  EXPECT_NE(run.err.find("setup: no SETUP.CFG in " + empty.Path() +
+                         "; --medium DIR names the folder that holds it\n"),
+            std::string::npos)
+      << run.err;
 }
 
 // The 8-bit card installed first (its one DMA channel is taken without a

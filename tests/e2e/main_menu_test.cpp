@@ -79,14 +79,16 @@ class MainMenu : public DemoMediumTest {
     return session;
   }
 
-  void LeaveWithYes(PtySession& session) {
+  // Y to the exit question; the program ends with status (0 when it saved,
+  // 1 for a fatal error on the way).
+  void LeaveWithYes(PtySession& session, int status = 0) {
     ASSERT_TRUE(session.WaitForText("Do you want to exit to DOS? (Y or N)"))
         << session.ScreenText();
     session.SendKeys("y");
     std::optional<PtyExit> end = session.WaitExit(10000);
     ASSERT_TRUE(end.has_value()) << session.ScreenText();
     EXPECT_FALSE(end->signaled);
-    EXPECT_EQ(end->code, 0);
+    EXPECT_EQ(end->code, status);
   }
 };
 
@@ -315,7 +317,7 @@ TEST_F(MainMenu, AReadOnlyConfigDatIsKept) {
   PtySession s(options);
   ASSERT_TRUE(s.WaitUntil(MenuShown, 10000)) << s.ScreenText();
   s.SendKeys(kEsc);
-  LeaveWithYes(s);
+  LeaveWithYes(s, 1);
   bool shown = false;
   for (int row = 0; row < s.Rows(); ++row) {
     shown = shown || TrimRight(s.RowText(row)) == "Error creating an output file.";

@@ -30,7 +30,7 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   std::optional<PtyExit> end = session.WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << "setup did not end\n" << session.ScreenText();
   EXPECT_FALSE(end->signaled) << "signal " << end->signal;
-  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(end->code, 1);  // a fatal error
 
   // The shell's screen: the message on a line of its own, the cursor below
   // it, where the prompt will come.
@@ -43,6 +43,14 @@ TEST(Startup, MissingSetupCfgEndsWithMessageOnTheShellScreen) {
   EXPECT_GT(session.CursorRow(), messageRow);
   EXPECT_EQ(session.CursorCol(), 0);
   EXPECT_TRUE(session.CursorVisible());
+  // Below it, standard error's line: where setup looked, and the option that
+  // points elsewhere (the rows run on where the terminal wrapped the line).
+  std::string below;
+  for (int row = messageRow + 1; row < session.Rows(); ++row) below += session.RowText(row);
+  EXPECT_NE(below.find("setup: no SETUP.CFG in " + medium.Path() +
+                       "; --medium DIR names the folder that holds it"),
+            std::string::npos)
+      << session.ScreenText();
 
   const termios& before = session.InitialModes();
   termios after = session.CurrentModes();
@@ -67,7 +75,7 @@ TEST(Startup, TooLargeSetupCfgIsExplainedOnStandardError) {
                       work.Path()});
   std::optional<PtyExit> end = session.WaitExit(10000);
   ASSERT_TRUE(end.has_value()) << session.ScreenText();
-  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(end->code, 1);
   EXPECT_FALSE(session.AltScreen());
   int messageRow = -1, hostRow = -1;
   for (int row = 0; row < session.Rows(); ++row) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "demo/medium_data.h"
+#include "setup/check/key_names.h"
 #include "setup/files/cfg_file.h"
 #include "setup/sound/driver_table.h"
 #include "setup/sound/midi_card.h"
@@ -96,6 +97,9 @@ std::vector<Source> ProgramSources() {
   for (const auto& entry : fs::recursive_directory_iterator(root / "setup")) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    // The medium check asks for the keys of its own list, which is held
+    // against what the rest of the code asks for (TheCheckKnowsEveryKey).
+    if (fs::relative(entry.path(), root).generic_string().starts_with("setup/check/")) continue;
     sources.push_back({fs::relative(entry.path(), root).generic_string(),
                        WithoutComments(ReadAll(entry.path()))});
   }
@@ -386,6 +390,11 @@ TEST_F(MediumReferenceTest, EveryNameTheCodeAsksForIsCollected) {
   for (const auto& key : demo::kSetupKeys) EXPECT_TRUE(collected->keys.count(key.key)) << key.key;
   for (const char* section : {"SETUP", "DIGITAL", "MIDI"})
     EXPECT_TRUE(collected->sections.count(section)) << section;
+}
+
+TEST_F(MediumReferenceTest, TheCheckKnowsEveryKeyTheCodeReads) {
+  const std::set<std::string> known(std::begin(kSetupKeys), std::end(kSetupKeys));
+  EXPECT_EQ(known, collected->keys);
 }
 
 TEST_F(MediumReferenceTest, NamesEveryKeyTheCodeReads) {

@@ -98,7 +98,8 @@ TEST_F(HostOptionsTest, MapsDrivesAndPassesTheRestToTheProgram) {
   EXPECT_EQ(DriveEntry(2).kind, DriveKind::HardDisk);
   EXPECT_EQ(DriveEntry(0).kind, DriveKind::Floppy);
   EXPECT_TRUE(DriveEntry(0).writeProtected);
-  EXPECT_EQ(DriveEntry(3).kind, DriveKind::HardDisk);
+  // A medium on no mapped drive is a read-only drive of its own.
+  EXPECT_EQ(DriveEntry(3).kind, DriveKind::CdRom);
   EXPECT_EQ(DriveEntry(3).hostRoot, tree.Path("cd"));
   // The host's current directory is on no drive: the medium's root is current.
   EXPECT_EQ(CurrentDrive(), 3);
@@ -136,6 +137,62 @@ TEST_F(HostOptionsTest, MediumOnAMappedDriveKeepsItsPlace) {
   tree.Dir("c/Long Name");
   ASSERT_EQ(Run({"--drive", "C=@c", "--medium", "@c/Long Name"}), HostOptionsResult::Ok);
   EXPECT_EQ(DosArg(0), std::string("D:\\SETUP.EXE"));
+}
+
+TEST_F(HostOptionsTest, ACdRomHoldingSetupCfgIsTheMediumWithoutMedium) {
+  tree.Write("cd/SETUP.CFG", "[SETUP]");
+  tree.Dir("other");
+  ASSERT_EQ(Run({"--cdrom", "E=@other", "--cdrom", "F=@cd", "--drive", "C=@c"}),
+            HostOptionsResult::Ok)
+      << error;
+  EXPECT_EQ(DosArg(0), std::string("F:\\SETUP.EXE"));
+  EXPECT_EQ(SetupCfgNotFoundHint(), "");
+
+  // --medium still wins; a medium without SETUP.CFG is named in the hint.
+  ASSERT_EQ(Run({"--cdrom", "F=@cd", "--medium", "@other"}), HostOptionsResult::Ok) << error;
+  EXPECT_EQ(DosArg(0), std::string("D:\\SETUP.EXE"));
+  EXPECT_EQ(SetupCfgNotFoundHint(), "setup: no SETUP.CFG in " + tree.Path("other") +
+                                        "; --medium DIR names the folder that holds it");
+
+  // Nothing holds it: every folder looked in is named.
+  ASSERT_EQ(Run({"--cdrom", "E=@other"}), HostOptionsResult::Ok) << error;
+  const std::string hint = SetupCfgNotFoundHint();
+  for (const std::string& part :
+       {tree.Path("other") + " (--cdrom E:)", tree.Path("elsewhere") + " (the current directory)",
+        std::string("(the program's folder)"), std::string("--medium DIR")})
+    EXPECT_NE(hint.find(part), std::string::npos) << hint << "\nlacks: " << part;
+}
+
+TEST_F(HostOptionsTest, AReadOnlyCurrentDirectoryIsRefused) {
+  tree.Dir("c/Cd");
+  const struct {
+    std::vector<std::string> words;
+    std::string cwd;
+    std::string shown;  // the folder the refusal names, "" for none
+  } cases[] = {
+      // The host's current directory on no drive: the medium's root.
+      {{"--medium", "@cd"}, "elsewhere", "cd"},
+      {{"--drive", "C=@c", "--medium", "@cd"}, "c/GAMES", ""},
+      {{"--drive", "C=@c", "--cdrom", "D=@cd"}, "cd", "cd"},
+      {{"--drive", "C=@c", "--floppy", "A=@elsewhere,ro", "--medium", "@cd"},
+       "elsewhere",
+       "elsewhere"},
+      {{"--drive", "C=@c", "--floppy", "A=@elsewhere", "--medium", "@cd"}, "elsewhere", ""},
+      // Inside a writable drive the medium takes writes too.
+      {{"--drive", "C=@c", "--medium", "@c/Cd"}, "c/Cd", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    std::filesystem::current_path(tree.Path(c.cwd));
+    ASSERT_EQ(Run(c.words), HostOptionsResult::Ok) << error;
+    const std::string refusal = ReadOnlyStartRefusal();
+    EXPECT_EQ(!refusal.empty(), !c.shown.empty()) << refusal;
+    if (!c.shown.empty()) {
+      EXPECT_NE(refusal.find("(" + tree.Path(c.shown) + ") is on a read-only drive"),
+                std::string::npos)
+          << refusal;
+    }
+  }
 }
 
 TEST_F(HostOptionsTest, DefaultDriveCIsMadeOnFirstUseOnly) {

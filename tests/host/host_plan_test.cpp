@@ -80,6 +80,30 @@ TEST(HostPlan, ReadsTheAnswersOptions) {
   }
 }
 
+TEST(HostPlan, CheckTakesTheMediumAfterItOrTheUsualOne) {
+  const struct {
+    Words words;
+    std::string medium;
+    Words programArgs;
+  } cases[] = {
+      {{"--check"}, "", {}},
+      {{"--check", "/dirs/m1"}, "/dirs/m1", {}},
+      // Not checked here: the check says it cannot read the medium.
+      {{"--check", "/nowhere"}, "/nowhere", {}},
+      {{"--medium", "/dirs/m2", "--check"}, "/dirs/m2", {}},
+      {{"--check", "--medium", "/dirs/m2", "NOINIT"}, "/dirs/m2", {"NOINIT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    EXPECT_EQ(plan.result, HostOptionsResult::Check) << plan.error;
+    EXPECT_EQ(plan.medium, c.medium);
+    EXPECT_EQ(plan.programArgs, c.programArgs);
+  }
+  // After "--" the words are the program's, -h too.
+  EXPECT_EQ(ParseHostOptions({"--", "-h", "--check"}, FakeDirectory).result, HostOptionsResult::Ok);
+}
+
 TEST(HostPlan, TheFirstFaultOrRequestDecides) {
   constexpr auto kError = HostOptionsResult::Error;
   constexpr auto kHelp = HostOptionsResult::Help;
@@ -90,6 +114,9 @@ TEST(HostPlan, TheFirstFaultOrRequestDecides) {
     std::string error;
   } cases[] = {
       {{"--help"}, kHelp, ""},
+      {{"Install", "-h", "--bogus"}, kHelp, ""},
+      {{"--check", "/dirs/m1", "--help"}, kHelp, ""},
+      {{"--check", "--bogus"}, kError, "unknown option --bogus"},
       {{"Install", "--version", "--help"}, kVersion, ""},
       {{"--help", "--bogus"}, kHelp, ""},
       {{"--bogus", "--help"}, kError, "unknown option --bogus"},

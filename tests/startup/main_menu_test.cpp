@@ -264,8 +264,8 @@ TEST_F(StartupTest, QuitWhileSavingLeavesWithoutASecondSave) {
   ProgramInit(&productInfo, &setupState);
   keys.Add({'q'});
   // A second attempt would meet the write protection again and want another
-  // key, which the script does not have.
-  EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 0);
+  // key, which the script does not have. Nothing was saved: status 1.
+  EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 1);
   ASSERT_EQ(keys.seen.size(), 1u);
   EXPECT_NE(RowText(keys.seen[0], 20).find("is write protected"), std::string::npos);
   EXPECT_FALSE(floppy.Exists("CONFIG.DAT"));

@@ -85,7 +85,7 @@ TEST_F(ProgramInitTest, FatalErrorsShowTheirMessageAndSaveNothing) {
       medium.Write("SETUP.CFG", c.cfg);
     if (!c.setupDat.empty()) work.Write("SETUP.DAT", c.setupDat);
 
-    EXPECT_EQ(ExitStatusOf([&] { Init(); }), 0);
+    EXPECT_EQ(ExitStatusOf([&] { Init(); }), 1);
     EXPECT_EQ(Trimmed(Row(1)), c.message);
     EXPECT_EQ(VideoCursorRow, 3);
     EXPECT_EQ(VideoCursorColumn, 0);

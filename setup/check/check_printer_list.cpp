@@ -1,0 +1,94 @@
+#include "setup/check/check_printer_list.h"
+
+#include <cstring>
+#include <vector>
+
+#include "setup/base/string_list.h"
+#include "setup/files/dos_file.h"
+#include "setup/hardware/printers.h"
+
+namespace {
+
+constexpr const char* kInvalid = "\"Printer setup disabled - invalid PRINTER.LST file.\"";
+constexpr const char* kMissing = "\"Printer setup disabled - missing PRINTER.LST file.\"";
+
+bool ReadWhole(const std::string& path, std::vector<unsigned char>* bytes) {
+  uint16_t handle = 0;
+  if (!FileOpenRead(path.c_str(), &handle)) return false;
+  uint32_t size = 0;
+  FileLength(handle, &size);
+  bytes->assign(size, 0);
+  uint32_t done = 0;
+  while (done < size) {
+    const auto want = static_cast<uint16_t>(std::min<uint32_t>(size - done, 0x8000));
+    uint16_t got = 0;
+    if (!FileRead(handle, bytes->data() + done, want, &got) || got == 0) break;
+    done += got;
+  }
+  bytes->resize(done);
+  FileClose(handle);
+  return true;
+}
+
+void CheckCompanions(const CheckContext& context, const std::string& file,
+                     const unsigned char* data, uint32_t companions) {
+  const char* names = reinterpret_cast<const char*>(data);
+  const int count = StringListCount(names);
+  for (int r = 1; r <= count; ++r) {
+    int16_t word;
+    std::memcpy(&word, data + companions + 2 * r, 2);
+    if (word == -2 || (word >= 0 && word <= count)) continue;
+    context.InFile(file, "the companion word of printer " + std::to_string(r) + " (" +
+                             Quoted(StringListItem(names, r)) + ") is " + std::to_string(word) +
+                             ": it is -2, 0 or a printer number from 1 to " +
+                             std::to_string(count));
+  }
+}
+
+}  // namespace
+
+void CheckPrinterList(const CheckContext& context, const KeyLines& keys) {
+  std::string menu;
+  if (!keys.count("MainMenuItemList") || !SetupValue(context, "MainMenuItemList", &menu) ||
+      menu.find('6') == std::string::npos)
+    return;
+  std::vector<unsigned char> bytes;
+  std::string file = "PRINTER.LST";
+  if (!ReadWhole(file, &bytes)) {
+    file = context.OnMedium("PRINTER.LST");
+    if (!ReadWhole(file, &bytes)) {
+      context.InFile("PRINTER.LST", std::string("not in the current directory nor on the "
+                                                "medium, and MainMenuItemList has a 6: setup "
+                                                "shows ") +
+                                        kMissing);
+      return;
+    }
+    file = "PRINTER.LST";
+  }
+  const auto size = static_cast<uint32_t>(bytes.size());
+  uint32_t companions = 0;
+  const unsigned char* data = bytes.data();
+  uint16_t count = 0;
+  if (size >= 2) std::memcpy(&count, data, 2);
+  const std::string refused = ": setup shows " + std::string(kInvalid);
+  switch (FindPrinterListFault(data, size, &companions)) {
+    case PrinterListFault::None:
+      CheckCompanions(context, file, data, companions);
+      break;
+    case PrinterListFault::TooLarge:
+      context.InFile(file, std::to_string(size) +
+                               " bytes, more than the 65,535 a printer list may hold" + refused);
+      break;
+    case PrinterListFault::NoCount:
+      context.InFile(file, std::to_string(size) + " bytes, too short for its count" + refused);
+      break;
+    case PrinterListFault::NamesCut:
+      context.InFile(file, "its count says " + std::to_string(count) +
+                               " printers, but the file ends before the last name's NUL" + refused);
+      break;
+    case PrinterListFault::TableShort:
+      context.InFile(file, "the companion table after the names is shorter than the " +
+                               std::to_string(count + 1) + " words its count asks for" + refused);
+      break;
+  }
+}
