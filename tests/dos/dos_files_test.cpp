@@ -352,12 +352,12 @@ TEST_F(DosFilesTest, DriveWhoseDirectoryHasGoneIsNotReady) {
   EXPECT_EQ(handles.size(), static_cast<size_t>(kDosHandleCount - kDosFirstFileHandle));
 }
 
-bool HugeDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool HugeDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   *freeBytes = 3ull << 40;
   *totalBytes = 4ull << 40;
   return true;
 }
-bool SmallDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool SmallDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   *freeBytes = 50ull << 20;
   *totalBytes = 100ull << 20;
   return true;
