@@ -4,7 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/openat2.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <iterator>
 
 #include <cerrno>
 #include <cstring>
@@ -42,6 +51,8 @@ class HostBeneathTest : public testsupport::FreshModules,
     fs::create_directory_symlink("SUB", tree.Path("c/REL"));
     fs::create_directory_symlink(tree.Path("c/SUB"), tree.Path("c/ABS"));
     fs::create_symlink(tree.Path("c/SUB/IN.TXT"), tree.Path("c/ABSFILE.TXT"));
+    tree.Dir("c/DEEP");
+    fs::create_directory_symlink(tree.Path("c/SUB"), tree.Path("c/DEEP/BACK"));
     fs::create_directory_symlink("..", tree.Path("c/SUB/UP"));
     fs::create_directory_symlink("../outside", tree.Path("c/ESCAPE"));
     fs::create_directory_symlink(tree.Path("outside"), tree.Path("c/OUT"));
@@ -66,6 +77,7 @@ TEST_P(HostBeneathTest, LinksAreFollowedOnlyWhileTheyStayBeneathTheRoot) {
       {"REL/IN.TXT", "in", 0},                // relative, inside
       {"ABS/IN.TXT", "in", 0},                // absolute, inside
       {"ABSFILE.TXT", "in", 0},               // absolute, the last component
+      {"DEEP/BACK/IN.TXT", "in", 0},          // absolute, from the root down
       {"SUB/UP/SUB/IN.TXT", "in", 0},         // ".." back to the root
       {"ABS/UP/REL/IN.TXT", "in", 0},         // one link's target through another
       {"L39", "in", 0},                       // 40 links
@@ -147,9 +159,50 @@ TEST_P(HostBeneathTest, DosCallsTakeAbsoluteLinksThatNameTheDriveEitherWay) {
   EXPECT_FALSE(tree.Exists("outside/NEWDIR"));
 }
 
+// Where a seccomp filter refuses openat2 (as container runtimes do, with
+// ENOSYS or EPERM), the walk takes over, and links work as before. The filter
+// is put on a child process, which says by its exit status what went wrong.
+int CheckWithoutOpenat2(const std::string& drive, int refusal) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(refusal) & 0xFFFF)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    return 10;
+  }
+  open_how how{};
+  if (syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how) >= 0 || errno != refusal) return 11;
+  HostRoot root;
+  if (!OpenHostRoot(drive, &root)) return 12;
+  for (const char* inside : {"REL/IN.TXT", "ABS/IN.TXT", "DEEP/BACK/IN.TXT"}) {
+    const HostFd fd(OpenBeneath(root, inside, O_RDONLY));
+    if (!fd.Valid() || Contents(fd.Get()) != "in") return 13;
+  }
+  for (const char* outside : {"OUT/SECRET.TXT", "ESCAPE/SECRET.TXT"}) {
+    if (HostFd(OpenBeneath(root, outside, O_RDONLY)).Valid() || errno != EXDEV) return 14;
+  }
+  return 0;
+}
+
+class WithoutOpenat2Test : public HostBeneathTest {};
+
+TEST_P(WithoutOpenat2Test, TheWalkTakesOver) {
+  for (int refusal : {ENOSYS, EPERM}) {
+    SCOPED_TRACE(refusal);
+    EXPECT_EXIT(std::exit(CheckWithoutOpenat2(tree.Path("c"), refusal)),
+                ::testing::ExitedWithCode(0), "");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(KernelAndWalk, HostBeneathTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? "Walk" : "Kernel";
                          });
+
+INSTANTIATE_TEST_SUITE_P(Kernel, WithoutOpenat2Test, ::testing::Values(false));
 
 }  // namespace
