@@ -3,52 +3,22 @@
 // copied, read, listed, renamed and removed through the drive layer. Whatever
 // the moment of the exchange, nothing may be written, made or read outside the
 // drives.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "setup/dos/copy_file.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/host_beneath.h"
 #include "tests/support/fresh_modules.h"
+#include "tests/support/name_swapper.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kRuns = 1000;
-
-// Exchanges two names until stopped, counting the exchanges.
-class Swapper {
- public:
-  Swapper(std::string a, std::string b) : a_(std::move(a)), b_(std::move(b)) {}
-  void Start() {
-    thread_ = std::thread([this] {
-      while (!stop_.load(std::memory_order_relaxed)) {
-        if (renameat2(AT_FDCWD, a_.c_str(), AT_FDCWD, b_.c_str(), RENAME_EXCHANGE) == 0) {
-          swaps_.fetch_add(1, std::memory_order_relaxed);
-        }
-      }
-    });
-  }
-  long Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    return swaps_;
-  }
-  ~Swapper() { Stop(); }
-
- private:
-  std::string a_, b_;
-  std::atomic<bool> stop_{false};
-  std::atomic<long> swaps_{0};
-  std::thread thread_;
-};
 
 std::string ReadAll(const char* path) {
   uint16_t h = 0;
@@ -92,8 +62,8 @@ class ConfinementRaceTest : public testsupport::FreshModules,
 };
 
 TEST_P(ConfinementRaceTest, NothingLeavesTheDrivesWhileAFolderAndALinkTradePlaces) {
-  Swapper onC(tree.Path("c/TIDEPOOL/DATA"), tree.Path("c/TIDEPOOL/DATAL"));
-  Swapper onD(tree.Path("d/DATA"), tree.Path("d/DATAL"));
+  NameSwapper onC(tree.Path("c/TIDEPOOL/DATA"), tree.Path("c/TIDEPOOL/DATAL"));
+  NameSwapper onD(tree.Path("d/DATA"), tree.Path("d/DATAL"));
   int created = 0;
   int copied = 0;
   int readOutside = 0;
