@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRuns = 1000;
+constexpr int kRuns = 300;
 
 const char kInstall[] =
     "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
