@@ -4,6 +4,7 @@
 // the moment of the exchange, nothing may be written, made or read outside the
 // drives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -106,6 +107,29 @@ TEST_P(ConfinementRaceTest, NothingLeavesTheDrivesWhileAFolderAndALinkTradePlace
   EXPECT_GT(copied, 0);
   EXPECT_GT(swapsC, kRuns);
   EXPECT_GT(swapsD, kRuns);
+}
+
+// A file and a pipe trade places: an open takes the file or fails, and never
+// waits on the pipe or reads it as an empty file.
+TEST_P(ConfinementRaceTest, AnOpenNeverTakesAPipeSwappedInForTheFile) {
+  ASSERT_EQ(mkfifo(tree.Path("c/TIDEPOOL/PIPE").c_str(), 0666), 0);
+  tree.Write("c/TIDEPOOL/FILE.TXT", "file");
+  NameSwapper swapper(tree.Path("c/TIDEPOOL/FILE.TXT"), tree.Path("c/TIDEPOOL/PIPE"));
+  int read = 0;
+  int wrong = 0;
+  swapper.Start();
+  for (int run = 0; run < kRuns; ++run) {
+    uint16_t h = 0;
+    if (DosOpen("C:\\TIDEPOOL\\FILE.TXT", kDosRead, &h) != kDosOk) continue;
+    char buffer[16];
+    uint16_t got = 0;
+    DosRead(h, buffer, sizeof buffer, &got);
+    DosClose(h);
+    ++(std::string(buffer, got) == "file" ? read : wrong);
+  }
+  EXPECT_GT(swapper.Stop(), kRuns);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(read, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(KernelAndWalk, ConfinementRaceTest, ::testing::Values(false, true),
