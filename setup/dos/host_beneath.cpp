@@ -133,7 +133,8 @@ int Walk(const HostRoot& root, const std::string& rel, int flags, mode_t mode) {
     const int at = folders.Top();
     if (last) {
       // The last component is opened with the caller's flags, never through
-      // a link: a link shows as ELOOP (or, for O_PATH, as the link itself).
+      // a link: a link shows as ELOOP (ENOTDIR when a folder is asked for),
+      // or for O_PATH as the link itself.
       HostFd fd(openat(at, part.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
       if (fd.Valid() && !((flags & O_PATH) && followLast && IsLink(fd.Get()))) {
         return fd.Release();
@@ -157,8 +158,12 @@ int Walk(const HostRoot& root, const std::string& rel, int flags, mode_t mode) {
       errno = ELOOP;
       return -1;
     }
+    if (target.empty()) {
+      errno = ENOENT;
+      return -1;
+    }
     std::deque<std::string> next;
-    if (!target.empty() && target[0] == '/') {
+    if (target[0] == '/') {
       if (!BelowRoot(root, target, &next)) {
         errno = EXDEV;
         return -1;
@@ -166,10 +171,6 @@ int Walk(const HostRoot& root, const std::string& rel, int flags, mode_t mode) {
       folders.BackToRoot();
     } else {
       next = Components(target);
-    }
-    if (next.empty() && target.empty()) {
-      errno = ENOENT;
-      return -1;
     }
     todo.insert(todo.begin(), next.begin(), next.end());
   }
