@@ -30,8 +30,10 @@ void UseBuffer(std::FILE* stream, char* buffer) {
   if (buffer) std::setvbuf(stream, buffer, _IOFBF, kStreamBufferSize);
 }
 
-int16_t Report(int16_t code, const char* text) {
-  std::fprintf(stderr, "%s: %s\n", text, std::strerror(errno));
+// The reason is the system's description of the error, or the drive layer's
+// own where its DOS code says less (a link in the name's place).
+int16_t Report(int16_t code, const char* text, const char* reason = nullptr) {
+  std::fprintf(stderr, "%s: %s\n", text, reason ? reason : std::strerror(errno));
   return code;
 }
 
@@ -80,7 +82,7 @@ int16_t CopyFile(const char* source, const char* destination) {
     std::fclose(in);
     NearFree(buffer);
     errno = saved;
-    return Report(kCopyCreateOutput, "create failed on output file");
+    return Report(kCopyCreateOutput, "create failed on output file", DosRefusalReason());
   }
   UseBuffer(in, streamBuffers.in);
   UseBuffer(out, streamBuffers.out);

@@ -8,13 +8,12 @@
 int DosChangeDir(const char* path) {
   int drive = 0;
   return Attempt(&drive, false, [&] {
-    DosName name;
-    HostName host;
-    const int result = AsPathError(Resolve(path, 0, &name, &host, &drive));
+    ResolvedPath at;
+    const int result = AsPathError(Resolve(path, 0, &at, &drive));
     if (result != kDosOk) return result;
-    if (!host.found || !host.isDirectory) return kDosPathNotFound;
-    if (name.path.size() > static_cast<size_t>(kDosCurrentDirMax)) return kDosPathNotFound;
-    SetDriveCurrentDir(name.drive, name.path);
+    if (!at.host.found || !at.host.isDirectory) return kDosPathNotFound;
+    if (at.name.path.size() > static_cast<size_t>(kDosCurrentDirMax)) return kDosPathNotFound;
+    SetDriveCurrentDir(at.name.drive, at.name.path);
     return kDosOk;
   });
 }

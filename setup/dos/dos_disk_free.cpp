@@ -1,9 +1,7 @@
 // Free disk space (function 36h) of a mapped drive, in the units DOS counts.
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <string>
 
 #include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
@@ -11,9 +9,9 @@
 #include "setup/dos/dos_host_call.h"
 
 namespace {
-bool DefaultFreeSpace(const char* hostDir, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool DefaultFreeSpace(int rootFd, uint64_t* freeBytes, uint64_t* totalBytes) {
   struct statvfs vfs;
-  if (statvfs(hostDir, &vfs) != 0) return false;
+  if (fstatvfs(rootFd, &vfs) != 0) return false;
   *freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   *totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
   return true;
@@ -37,10 +35,9 @@ void DosDiskFree(int drive, uint16_t* sectorsPerCluster, uint16_t* bytesPerSecto
   uint64_t freeBytes = 0;
   uint64_t totalBytes = 0;
   const int result = Attempt(&number, false, [&] {
-    const std::string& root = DriveEntry(number).hostRoot;
-    struct stat st;
-    if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Critical(kCritNotReady);
-    if (!freeSpaceProbe(root.c_str(), &freeBytes, &totalBytes)) {
+    HostRoot root;
+    if (OpenDriveRoot(number, &root) != HostResult::Ok) return Critical(kCritNotReady);
+    if (!freeSpaceProbe(root.fd.Get(), &freeBytes, &totalBytes)) {
       return Critical(kCritGeneralFailure);
     }
     return kDosOk;

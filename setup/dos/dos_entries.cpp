@@ -1,4 +1,6 @@
 // Directory entries: delete, rename, find first, make and remove directories.
+// Each acts on the name in its folder, opened beneath the drive's root.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,21 +14,36 @@
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_host_call.h"
 
+namespace {
+// The folder holding the entry, open, and the entry's name in it.
+struct EntryAt {
+  HostFd folder;
+  std::string name;
+};
+
+bool OpenEntry(const ResolvedPath& at, EntryAt* entry) {
+  entry->folder = HostFd(OpenParentBeneath(at.root, at.host.relPath, &entry->name));
+  return entry->folder.Valid();
+}
+}  // namespace
+
 int DosDelete(const char* path) {
   int drive = 0;
   return Attempt(&drive, true, [&] {
-    DosName name;
-    HostName host;
-    int result = Resolve(path, 0, &name, &host, &drive);
+    ResolvedPath at;
+    int result = Resolve(path, 0, &at, &drive);
     if (result != kDosOk) return result;
-    if (!host.found) return kDosFileNotFound;
-    if (host.isDirectory) return kDosAccessDenied;
+    if (!at.host.found) return kDosFileNotFound;
+    if (at.host.isDirectory) return kDosAccessDenied;
     // DOS finds the attribute in the directory entry before it writes a
     // thing, so even a write-protected disk answers access denied here.
-    if (HostFileReadOnly(host.hostPath)) return kDosAccessDenied;
+    if (HostFileReadOnly(at.root, at.host.relPath)) return kDosAccessDenied;
     result = WriteCheck(drive);
     if (result != kDosOk) return result;
-    if (unlink(host.hostPath.c_str()) != 0) return FromErrno(errno, drive, kCritGeneralFailure);
+    EntryAt entry;
+    if (!OpenEntry(at, &entry) || unlinkat(entry.folder.Get(), entry.name.c_str(), 0) != 0) {
+      return FromErrno(errno, drive, kCritGeneralFailure);
+    }
     return kDosOk;
   });
 }
@@ -34,23 +51,25 @@ int DosDelete(const char* path) {
 int DosRename(const char* from, const char* to) {
   int drive = 0;
   return Attempt(&drive, true, [&] {
-    DosName fromName, toName;
-    HostName fromHost, toHost;
-    int result = Resolve(from, 0, &fromName, &fromHost, &drive);
+    ResolvedPath source, target;
+    int result = Resolve(from, 0, &source, &drive);
     if (result != kDosOk) return result;
-    if (!fromHost.found || fromName.path.empty()) return kDosFileNotFound;
+    if (!source.host.found || source.name.path.empty()) return kDosFileNotFound;
     int toDrive = 0;
-    result = DosMakeName(to, &toName);
+    result = DosMakeName(to, &target.name);
     if (result != kDosOk) return result;
-    if (toName.drive != fromName.drive) return kDosNotSameDevice;
-    result = Resolve(to, 0, &toName, &toHost, &toDrive);
+    if (target.name.drive != source.name.drive) return kDosNotSameDevice;
+    result = Resolve(to, 0, &target, &toDrive);
     if (result != kDosOk) return result;
     // DOS never renames onto an existing file, read-only or not. (Renaming a
     // read-only file itself is allowed, as in DOS.)
-    if (toHost.found) return kDosAccessDenied;
+    if (target.host.found) return kDosAccessDenied;
     result = WriteCheck(drive);
     if (result != kDosOk) return result;
-    if (rename(fromHost.hostPath.c_str(), toHost.hostPath.c_str()) != 0) {
+    EntryAt fromEntry, toEntry;
+    if (!OpenEntry(source, &fromEntry) || !OpenEntry(target, &toEntry) ||
+        renameat(fromEntry.folder.Get(), fromEntry.name.c_str(), toEntry.folder.Get(),
+                 toEntry.name.c_str()) != 0) {
       return FromErrno(errno, drive, kCritGeneralFailure);
     }
     return kDosOk;
@@ -66,28 +85,31 @@ int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found) {
     drive = name.drive;
     if (name.path.empty()) return kDosNoMoreFiles;
     const size_t cut = name.path.rfind('\\');
-    DosName dirName{name.drive, cut == std::string::npos ? "" : name.path.substr(0, cut)};
+    const DosName dirName{name.drive, cut == std::string::npos ? "" : name.path.substr(0, cut)};
     const std::string wanted = cut == std::string::npos ? name.path : name.path.substr(cut + 1);
+    HostRoot root;
+    result = FromHostResult(OpenDriveRoot(drive, &root));
+    if (result != kDosOk) return result;
     HostName dir;
-    result = FromHostResult(MapToHost(dirName, &dir));
+    result = FromHostResult(MapBeneath(root, dirName, &dir));
     if (result != kDosOk) return result;
     if (!dir.found || !dir.isDirectory) return kDosPathNotFound;
-    std::string rootReal;
-    result = FromHostResult(DriveRoot(drive, &rootReal));
-    if (result != kDosOk) return result;
     std::vector<HostEntry> entries;
-    result = FromHostResult(ListHostDirectory(rootReal, dir.hostPath, &entries));
+    result = FromHostResult(ListBeneath(root, dir.relPath, &entries));
     if (result != kDosOk) return result;
     for (const auto& entry : entries) {
       if (!DosNameMatches(wanted, entry.dosName)) continue;
       // Plain and read-only files always match; directories only when asked.
       if (entry.isDirectory && !(attributes & 0x10)) continue;
-      const std::string full = dir.hostPath + "/" + entry.hostName;
+      const std::string rel =
+          dir.relPath.empty() ? entry.hostName : dir.relPath + "/" + entry.hostName;
+      const HostFd fd(OpenBeneath(root, rel, O_PATH));
       struct stat st;
-      if (stat(full.c_str(), &st) != 0) continue;
+      if (!fd.Valid() || fstat(fd.Get(), &st) != 0) continue;
       uint8_t attr = entry.isDirectory ? 0x10 : 0;
-      if (!entry.isDirectory && (DriveEntry(drive).kind == DriveKind::CdRom ||
-                                 HostFileReadOnly(full) || access(full.c_str(), W_OK) != 0)) {
+      if (!entry.isDirectory &&
+          (DriveEntry(drive).kind == DriveKind::CdRom || HostFdReadOnly(fd.Get()) ||
+           faccessat(fd.Get(), "", W_OK, AT_EMPTY_PATH) != 0)) {
         attr |= 0x01;
       }
       found->attributes = attr;
@@ -103,14 +125,14 @@ int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found) {
 int DosMakeDir(const char* path) {
   int drive = 0;
   return Attempt(&drive, true, [&] {
-    DosName name;
-    HostName host;
-    int result = AsPathError(Resolve(path, 0, &name, &host, &drive));
+    ResolvedPath at;
+    int result = AsPathError(Resolve(path, 0, &at, &drive));
     if (result != kDosOk) return result;
-    if (host.found) return kDosAccessDenied;
+    if (at.host.found) return kDosAccessDenied;
     result = WriteCheck(drive);
     if (result != kDosOk) return result;
-    if (mkdir(host.hostPath.c_str(), 0777) != 0) {
+    EntryAt entry;
+    if (!OpenEntry(at, &entry) || mkdirat(entry.folder.Get(), entry.name.c_str(), 0777) != 0) {
       return AsPathError(FromErrno(errno, drive, kCritGeneralFailure));
     }
     return kDosOk;
@@ -120,17 +142,18 @@ int DosMakeDir(const char* path) {
 int DosRemoveDir(const char* path) {
   int drive = 0;
   return Attempt(&drive, true, [&] {
-    DosName name;
-    HostName host;
-    int result = AsPathError(Resolve(path, 0, &name, &host, &drive));
+    ResolvedPath at;
+    int result = AsPathError(Resolve(path, 0, &at, &drive));
     if (result != kDosOk) return result;
-    if (!host.found || !host.isDirectory) return kDosPathNotFound;
-    if (name.path.empty() || name.path == DriveEntry(drive).currentDir) {
+    if (!at.host.found || !at.host.isDirectory) return kDosPathNotFound;
+    if (at.name.path.empty() || at.name.path == DriveEntry(drive).currentDir) {
       return kDosCurrentDirectory;
     }
     result = WriteCheck(drive);
     if (result != kDosOk) return result;
-    if (rmdir(host.hostPath.c_str()) != 0) {
+    EntryAt entry;
+    if (!OpenEntry(at, &entry) ||
+        unlinkat(entry.folder.Get(), entry.name.c_str(), AT_REMOVEDIR) != 0) {
       return AsPathError(FromErrno(errno, drive, kCritGeneralFailure));
     }
     return kDosOk;

@@ -41,15 +41,25 @@ int FreeHandle() {
 
 enum class OpenKind { Existing, Create, CreateOrKeep };
 
+// Is the name itself a link (not followed)?
+bool NameIsLink(const HostRoot& root, const std::string& rel) {
+  std::string name;
+  const HostFd parent(OpenParentBeneath(root, rel, &name));
+  struct stat st;
+  return parent.Valid() && fstatat(parent.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISLNK(st.st_mode);
+}
+
 // Opens the host file behind a DOS path. access is O_RDONLY, O_WRONLY or
 // O_RDWR (with O_APPEND for streams); Create truncates an existing file,
 // CreateOrKeep keeps its contents. *writable tells whether the host file took
 // write access.
 int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, bool* writable) {
-  DosName name;
-  HostName host;
-  int result = Resolve(path, 0, &name, &host, drive);
+  SetDosRefusalReason(nullptr);
+  ResolvedPath at;
+  int result = Resolve(path, 0, &at, drive);
   if (result != kDosOk) return result;
+  const HostName& host = at.host;
   if (host.isDirectory) return kDosAccessDenied;
   const int accessMode = access & O_ACCMODE;
   if (kind == OpenKind::Existing) {
@@ -65,27 +75,39 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
     }
     // A read-only file, though, is refused any write access on any other
     // drive, as DOS checks the attribute when it opens.
-    if ((access & O_ACCMODE) != O_RDONLY && HostFileReadOnly(host.hostPath)) {
+    if ((access & O_ACCMODE) != O_RDONLY && HostFileReadOnly(at.root, host.relPath)) {
       return kDosAccessDenied;
     }
   } else {
     // Creating over a read-only file is refused before the disk is written.
-    if (host.found && HostFileReadOnly(host.hostPath)) return kDosAccessDenied;
+    if (host.found && HostFileReadOnly(at.root, host.relPath)) return kDosAccessDenied;
     result = WriteCheck(*drive);
     if (result != kDosOk) return result;
   }
-  int flags = access | O_CLOEXEC;
+  // Non-blocking until the file is known to be a plain one: something else
+  // may have taken its name since the listing.
+  int flags = access | O_NONBLOCK;
   if (kind == OpenKind::Create) flags |= O_TRUNC;
   // A new name is made in upper case, never through a link that was left
   // out of the listing because it leads off the drive.
-  if (!host.found) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
-  *fd = open(host.hostPath.c_str(), flags, 0666);
-  if (*fd < 0 && kind == OpenKind::Existing && accessMode == O_RDWR &&
+  if (!host.found) flags |= O_CREAT | O_EXCL;
+  HostFd opened(OpenBeneath(at.root, host.relPath, flags, 0666));
+  if (!opened.Valid() && kind == OpenKind::Existing && accessMode == O_RDWR &&
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    *fd = open(host.hostPath.c_str(), (flags & ~O_ACCMODE) | O_RDONLY);
+    opened = HostFd(OpenBeneath(at.root, host.relPath, (flags & ~O_ACCMODE) | O_RDONLY));
   }
-  if (*fd < 0) return FromErrno(errno, *drive, kCritGeneralFailure);
-  *writable = (fcntl(*fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+  if (!opened.Valid()) {
+    const int err = errno;
+    if (err == EEXIST && !host.found && NameIsLink(at.root, host.relPath)) {
+      SetDosRefusalReason("the name is a link that leads off the drive or to nothing");
+    }
+    return FromErrno(err, *drive, kCritGeneralFailure);
+  }
+  struct stat st;
+  if (fstat(opened.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosAccessDenied;
+  fcntl(opened.Get(), F_SETFL, fcntl(opened.Get(), F_GETFL) & ~O_NONBLOCK);
+  *writable = (fcntl(opened.Get(), F_GETFL) & O_ACCMODE) != O_RDONLY;
+  *fd = opened.Release();
   return kDosOk;
 }
 

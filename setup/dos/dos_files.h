@@ -71,6 +71,11 @@ void DosDiskFree(int drive, uint16_t* sectorsPerCluster, uint16_t* bytesPerSecto
 // here: streams are binary and callers that want DOS text mode translate.
 std::FILE* DosFOpen(const char* path, const char* mode);
 
+// Why the last open or create refused a name when DOS's code (access denied)
+// does not say it: a link in its place that leads off the drive or to
+// nothing. Null when there is no such reason; every open and create sets it.
+const char* DosRefusalReason();
+
 // At most 20 handles, as a DOS process has; 0 to 4 are the standard devices,
 // so files get 5 to 19. DosFOpen streams do not take a handle.
 constexpr int kDosHandleCount = 20;
@@ -78,7 +83,8 @@ constexpr int kDosFirstFileHandle = 5;
 // Closes every open handle.
 void ResetDosFiles();
 
-// Where DosDiskFree learns a host directory's free and total bytes; null puts
-// back the default (statvfs). Tests use it to fake very large disks.
-using FreeSpaceProbe = bool (*)(const char* hostDir, uint64_t* freeBytes, uint64_t* totalBytes);
+// Where DosDiskFree learns the free and total bytes of a drive, given its
+// root's open handle; null puts back the default (fstatvfs). Tests use it to
+// fake very large disks.
+using FreeSpaceProbe = bool (*)(int rootFd, uint64_t* freeBytes, uint64_t* totalBytes);
 void SetFreeSpaceProbe(FreeSpaceProbe probe);

@@ -16,6 +16,7 @@ int FromErrno(int err, int drive, int ioCode) {
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
+    case EXDEV:  // the way leads off the drive
       return kDosPathNotFound;
     case EMFILE:
     case ENFILE:
@@ -54,11 +55,13 @@ int FromHostResult(HostResult result) {
   return Critical(kCritGeneralFailure);
 }
 
-int Resolve(const char* path, int flags, DosName* name, HostName* host, int* drive) {
-  const int made = DosMakeName(path, name, flags);
+int Resolve(const char* path, int flags, ResolvedPath* resolved, int* drive) {
+  const int made = DosMakeName(path, &resolved->name, flags);
   if (made != kDosOk) return made;
-  *drive = name->drive;
-  return FromHostResult(MapToHost(*name, host));
+  *drive = resolved->name.drive;
+  const HostResult opened = OpenDriveRoot(*drive, &resolved->root);
+  if (opened != HostResult::Ok) return FromHostResult(opened);
+  return FromHostResult(MapBeneath(resolved->root, resolved->name, &resolved->host));
 }
 
 int DriveNumber(int drive) { return drive == 0 ? CurrentDrive() : drive - 1; }
@@ -77,9 +80,14 @@ int WriteCheck(int drive) {
   return kDosOk;
 }
 
-bool HostFileReadOnly(const std::string& hostPath) {
+bool HostFdReadOnly(int fd) {
   struct stat st;
-  if (stat(hostPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-  return faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+  return faccessat(fd, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0 && errno == EACCES;
+}
+
+bool HostFileReadOnly(const HostRoot& root, const std::string& rel) {
+  const HostFd fd(OpenBeneath(root, rel, O_PATH));
+  return fd.Valid() && HostFdReadOnly(fd.Get());
 }

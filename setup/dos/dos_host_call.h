@@ -39,9 +39,16 @@ int Attempt(const int* drive, bool write, Op op) {
 int FromErrno(int err, int drive, int ioCode);
 int FromHostResult(HostResult result);
 
-// The canonical name of a DOS path and its host entry; *drive is set as soon
-// as the drive is known.
-int Resolve(const char* path, int flags, DosName* name, HostName* host, int* drive);
+// A DOS path's canonical name, its drive's root, open, and its host entry
+// beneath that root: the operation that follows works beneath the same root.
+struct ResolvedPath {
+  DosName name;
+  HostRoot root;
+  HostName host;
+};
+
+// *drive is set as soon as the drive is known.
+int Resolve(const char* path, int flags, ResolvedPath* resolved, int* drive);
 
 // The drive of a call that numbers drives 0 default, 1 A, ... as 0 for A.
 int DriveNumber(int drive);
@@ -58,4 +65,10 @@ int WriteCheck(int drive);
 // DOS refuses to delete, overwrite or open such a file for writing with
 // access denied. A host file system mounted read-only is the medium's
 // property, not the file's, and is not counted here.
-bool HostFileReadOnly(const std::string& hostPath);
+bool HostFileReadOnly(const HostRoot& root, const std::string& rel);
+// The same of an open file (O_PATH will do).
+bool HostFdReadOnly(int fd);
+
+// Why the call failed, where its DOS code alone does not tell (see
+// DosRefusalReason); null clears it.
+void SetDosRefusalReason(const char* reason);

@@ -1,6 +1,7 @@
 #include "setup/dos/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -83,8 +84,23 @@ bool RealPath(const std::string& path, std::string* real) {
   return true;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
+// Host names joined below the root ("" is the root).
+std::string Join(const std::string& rel, const std::string& name) {
+  return rel.empty() ? name : rel + "/" + name;
+}
+
+HostResult ErrnoResult(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case EXDEV:
+    case ELOOP:
+      return HostResult::PathNotFound;
+    case EACCES:
+      return HostResult::AccessDenied;
+    default:
+      return HostResult::IoError;
+  }
 }
 
 }  // namespace
@@ -147,28 +163,24 @@ bool DosNameMatches(const std::string& pattern, const std::string& name) {
   return true;
 }
 
-HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
-                             std::vector<HostEntry>* entries) {
+HostResult ListBeneath(const HostRoot& root, const std::string& rel,
+                       std::vector<HostEntry>* entries) {
   entries->clear();
-  DIR* dir = opendir(hostDir.c_str());
-  if (!dir) {
-    if (errno == ENOENT || errno == ENOTDIR) return HostResult::PathNotFound;
-    if (errno == EACCES) return HostResult::AccessDenied;
-    return HostResult::IoError;
-  }
+  HostFd fd(OpenBeneath(root, rel, O_RDONLY | O_DIRECTORY));
+  DIR* dir = fd.Valid() ? fdopendir(fd.Get()) : nullptr;
+  if (!dir) return ErrnoResult(errno);
+  fd.Release();  // the listing owns it now
   std::vector<HostEntry> all;
   while (const dirent* d = readdir(dir)) {
     HostEntry entry;
     entry.hostName = d->d_name;
     if (!DosNameFromHost(entry.hostName, &entry.dosName)) continue;
-    const std::string full = Join(hostDir, entry.hostName);
     struct stat st;
-    if (lstat(full.c_str(), &st) != 0) continue;
+    if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISLNK(st.st_mode)) {
       // A link is followed only while it stays on the drive.
-      std::string real;
-      if (!RealPath(full, &real) || !Inside(rootReal, real)) continue;
-      if (stat(full.c_str(), &st) != 0) continue;
+      const HostFd target(OpenBeneath(root, Join(rel, entry.hostName), O_PATH));
+      if (!target.Valid() || fstat(target.Get(), &st) != 0) continue;
     }
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     entry.isDirectory = S_ISDIR(st.st_mode);
@@ -188,41 +200,59 @@ HostResult ListHostDirectory(const std::string& rootReal, const std::string& hos
   return HostResult::Ok;
 }
 
-HostResult DriveRoot(int drive, std::string* rootReal) {
+HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
+                             std::vector<HostEntry>* entries) {
+  entries->clear();
+  if (!Inside(rootReal, hostDir)) return HostResult::PathNotFound;
+  HostRoot root;
+  if (!OpenHostRoot(rootReal, &root)) return ErrnoResult(errno);
+  const size_t skip = rootReal == "/" ? 1 : rootReal.size() + 1;
+  return ListBeneath(root, hostDir.size() > rootReal.size() ? hostDir.substr(skip) : "", entries);
+}
+
+HostResult OpenDriveRoot(int drive, HostRoot* root) {
   const DosDrive& entry = DriveEntry(drive);
   if (entry.kind == DriveKind::None) return HostResult::PathNotFound;
-  struct stat st;
-  if (stat(entry.hostRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-      !RealPath(entry.hostRoot, rootReal)) {
-    return HostResult::NotReady;
-  }
+  if (!OpenHostRoot(entry.hostRoot, root)) return HostResult::NotReady;
   return HostResult::Ok;
 }
 
-HostResult MapToHost(const DosName& name, HostName* host) {
-  std::string rootReal;
-  const HostResult root = DriveRoot(name.drive, &rootReal);
-  if (root != HostResult::Ok) return root;
+HostResult DriveRoot(int drive, std::string* rootReal) {
+  HostRoot root;
+  const HostResult result = OpenDriveRoot(drive, &root);
+  if (result == HostResult::Ok) *rootReal = root.real;
+  return result;
+}
+
+HostResult MapBeneath(const HostRoot& root, const DosName& name, HostName* host) {
   const std::vector<std::string> parts = SplitComponents(name.path.c_str());
-  std::string dir = rootReal;
-  *host = HostName{rootReal, true, true};
+  std::string rel;
+  *host = HostName{"", root.real, true, true};
   std::vector<HostEntry> entries;
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
-    const HostResult listed = ListHostDirectory(rootReal, dir, &entries);
+    const HostResult listed = ListBeneath(root, rel, &entries);
     if (listed != HostResult::Ok) return listed;
     auto it = std::find_if(entries.begin(), entries.end(),
                            [&](const HostEntry& e) { return e.dosName == parts[i]; });
     if (it == entries.end()) {
       if (!last) return HostResult::PathNotFound;
-      *host = HostName{Join(dir, parts[i]), false, false};
+      rel = Join(rel, parts[i]);
+      *host = HostName{rel, HostPathOf(root, rel), false, false};
       return HostResult::Ok;
     }
     if (!last && !it->isDirectory) return HostResult::PathNotFound;
-    dir = Join(dir, it->hostName);
-    *host = HostName{dir, true, it->isDirectory};
+    rel = Join(rel, it->hostName);
+    *host = HostName{rel, HostPathOf(root, rel), true, it->isDirectory};
   }
   return HostResult::Ok;
+}
+
+HostResult MapToHost(const DosName& name, HostName* host) {
+  HostRoot root;
+  const HostResult opened = OpenDriveRoot(name.drive, &root);
+  if (opened != HostResult::Ok) return opened;
+  return MapBeneath(root, name, host);
 }
 
 bool DosNameOfHostDirectory(const std::string& hostDir, DosName* name) {

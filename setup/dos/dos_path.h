@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/dos/host_beneath.h"
+
 constexpr int kDosPathMax = 76;  // characters after "X:\"
 
 struct DosName {
@@ -49,6 +51,8 @@ bool DosNameMatches(const std::string& pattern, const std::string& name);
 // express, regular files and directories only, symbolic links only when they
 // resolve inside the drive's root. Two host names that differ only in case
 // show as one: the one spelt in upper case, else the first in byte order.
+// Listings and everything else on the host are resolved beneath the root's
+// open handle (host_beneath.h), never by a host path.
 
 struct HostEntry {
   std::string dosName;
@@ -58,23 +62,33 @@ struct HostEntry {
 
 enum class HostResult { Ok, PathNotFound, AccessDenied, NotReady, IoError };
 
-// The visible entries of a host directory inside the drive root rootReal
-// (a resolved path), sorted by DOS name.
+// The visible entries of the directory rel (host names joined by "/", "" for
+// the root) beneath the root, sorted by DOS name.
+HostResult ListBeneath(const HostRoot& root, const std::string& rel,
+                       std::vector<HostEntry>* entries);
+// The same for a host directory inside the root folder rootReal (a resolved
+// path).
 HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
                              std::vector<HostEntry>* entries);
 
 struct HostName {
-  std::string hostPath;  // the entry's host path; for a missing last component
-                         // the path it is to be created under (upper case)
+  std::string relPath;   // beneath the drive's root; for a missing last
+                         // component the name it is to be created under
+                         // (upper case)
+  std::string hostPath;  // the same as a host path, for comparisons only
   bool found = false;
   bool isDirectory = false;
 };
 
-// The drive's host directory, resolved; NotReady when it is gone.
+// The drive's host directory, open; NotReady when it is gone.
+HostResult OpenDriveRoot(int drive, HostRoot* root);
+// The same directory, resolved.
 HostResult DriveRoot(int drive, std::string* rootReal);
 
-// NotReady when the drive's host directory is gone; PathNotFound when a
-// directory component does not exist.
+// PathNotFound when a directory component does not exist.
+HostResult MapBeneath(const HostRoot& root, const DosName& name, HostName* host);
+// The same on the drive's root, opened for the call; NotReady when the
+// drive's host directory is gone.
 HostResult MapToHost(const DosName& name, HostName* host);
 
 // The DOS name under which a host directory is reached on the mapped drives

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "setup/base/heap.h"
@@ -9,6 +10,7 @@
 #include "setup/dos/dos_files.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/fresh_modules.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -72,6 +74,40 @@ TEST_F(CopyFileTest, ADestinationInAMissingDirectory) {
   EXPECT_EQ(Copy("SRC.BIN", "NOWHERE\\DST.BIN"), kCopyCreateOutput);
   EXPECT_EQ(report_.rfind("create failed on output file: ", 0), 0u) << report_;
   EXPECT_EQ(drive_.Read("SRC.BIN"), "abc");
+}
+
+// A destination name held by a link that leads off the drive, or to nothing,
+// is refused (access denied to DOS), and the report says it is a link; a
+// read-only destination is refused for its own reason.
+TEST_F(CopyFileTest, ADestinationThatIsALinkSaysSo) {
+  TempDir outside("outside-");
+  drive_.Write("SRC.BIN", "abc");
+  drive_.Write("LOCKED.BIN", "kept");
+  std::filesystem::permissions(drive_.Path("LOCKED.BIN"), std::filesystem::perms::owner_read);
+  std::filesystem::create_symlink(outside.Path("DST.BIN"), drive_.Path("OUT.BIN"));
+  std::filesystem::create_symlink("MISSING.BIN", drive_.Path("DANGLING.BIN"));
+  const char* const linkReport =
+      "create failed on output file: the name is a link that leads off the drive or to nothing\n";
+  const struct {
+    const char* destination;
+    std::string report;
+  } cases[] = {
+      {"OUT.BIN", linkReport},
+      {"DANGLING.BIN", linkReport},
+      {"LOCKED.BIN", "create failed on output file: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.destination);
+    EXPECT_EQ(Copy("SRC.BIN", c.destination), kCopyCreateOutput);
+    EXPECT_EQ(report_, c.report);
+    uint16_t h = 0;
+    EXPECT_EQ(DosCreate(c.destination, &h), kDosAccessDenied);
+  }
+  EXPECT_FALSE(outside.Exists("DST.BIN"));
+  EXPECT_EQ(drive_.Read("LOCKED.BIN"), "kept");
+  // The reason goes with the refusal it belongs to.
+  EXPECT_EQ(Copy("SRC.BIN", "NOWHERE\\DST.BIN"), kCopyCreateOutput);
+  EXPECT_EQ(report_, "create failed on output file: No such file or directory\n");
 }
 
 // A source on a CD-ROM (and a read-only host file) can be copied: only

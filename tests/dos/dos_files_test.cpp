@@ -340,8 +340,11 @@ TEST_F(DosFilesTest, DriveWhoseDirectoryHasGoneIsNotReady) {
   critAnswer = 0;
   EXPECT_EQ(DosChangeDir("B:\\"), kDosNotReady);
   uint16_t spc = 0, bps = 0, avail = 0, total = 0;
+  critCalls.clear();
   DosDiskFree(2, &spc, &bps, &avail, &total);
   EXPECT_EQ(spc, 0xFFFF);
+  ASSERT_EQ(critCalls.size(), 1u);  // not ready, as every other call says
+  EXPECT_EQ(critCalls[0].code, 2);
   // Quit: the routine does not return, and the call leaves no handle behind.
   SetCriticalErrorRoutine(QuittingRoutine);
   uint16_t h = 0;
@@ -352,12 +355,12 @@ TEST_F(DosFilesTest, DriveWhoseDirectoryHasGoneIsNotReady) {
   EXPECT_EQ(handles.size(), static_cast<size_t>(kDosHandleCount - kDosFirstFileHandle));
 }
 
-bool HugeDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool HugeDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   *freeBytes = 3ull << 40;
   *totalBytes = 4ull << 40;
   return true;
 }
-bool SmallDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool SmallDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   *freeBytes = 50ull << 20;
   *totalBytes = 100ull << 20;
   return true;

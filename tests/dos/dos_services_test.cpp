@@ -27,7 +27,7 @@ class DosServicesTest : public testsupport::FreshModules {
   TempDir tree;
 };
 
-bool LargeDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool LargeDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   *freeBytes = 900ull << 30;
   *totalBytes = 1000ull << 30;
   return true;

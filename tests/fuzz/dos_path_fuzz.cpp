@@ -1,8 +1,8 @@
-// DOS paths through the drive layer, on a small tree of folders, files and
-// links (some lead out of the drive, one into it, one round in a circle). No
-// path may name anything outside the mapped folder: every name the layer
-// hands to the host, and every file it opens or makes, lies inside it, and
-// the folder beside it stays as it was.
+// DOS paths through the drive layer, resolved by openat2 or by the walk, on a
+// small tree of folders, files and links (some lead out of the drive, two into
+// it, one round in a circle). No path may name anything outside the mapped
+// folder: every name the layer hands to the host, and every file it opens or
+// makes, lies inside it, and the folder beside it stays as it was.
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_path.h"
+#include "setup/dos/host_beneath.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void MakeTree(const TempDir& work) {
   fs::create_directory_symlink("../..", work.Path("GAME/SUB/UPUP"), ignored);
   fs::create_directory_symlink(".", work.Path("LOOP"), ignored);
   fs::create_directory_symlink("GAME", work.Path("INSIDE"), ignored);
+  fs::create_directory_symlink(work.Path("GAME/SUB"), work.Path("GAME/ABSIN"), ignored);
   fs::create_symlink("MISSING.TXT", work.Path("DANGLING.TXT"), ignored);
 }
 
@@ -72,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TempDir& work = fuzzsupport::Work();
   MakeTree(work);
   const std::string root = Real(work.Path());
-  // The first byte picks the current directory and the find attributes.
+  // The first byte picks the current directory, the find attributes, and
+  // whether paths are resolved by the walk instead of openat2.
   SetDriveCurrentDir(2, (data[0] & 1) ? "GAME" : "");
+  SetBeneathWalkOnly((data[0] & 0x20) != 0);
   const auto attributes = static_cast<uint8_t>(data[0] & 0x12);
   const std::string path = fuzzsupport::Bytes(data + 1, size - 1);
   const char* dosPath = path.c_str();

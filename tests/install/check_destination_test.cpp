@@ -19,7 +19,7 @@ using testsupport::Screen;
 
 uint64_t fakeFree = 0;
 uint64_t fakeTotal = 0;
-bool FakeDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool FakeDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   *freeBytes = fakeFree;
   *totalBytes = fakeTotal;
   return true;

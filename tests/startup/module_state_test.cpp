@@ -54,7 +54,7 @@ struct EndlessKeys : KeySource {
 EndlessKeys endlessKeys;
 uint16_t openHandle = 0;
 int probed = 0;
-bool FakeDisk(const char*, uint64_t* freeBytes, uint64_t* totalBytes) {
+bool FakeDisk(int, uint64_t* freeBytes, uint64_t* totalBytes) {
   ++probed;
   *freeBytes = *totalBytes = 1;
   return true;
