@@ -56,7 +56,7 @@ for program in setup viewtext; do
 done
 
 # The manual pages: gzipped, read by man without a warning, each with its
-# NAME section naming its program.
+# NAME section naming its program and the version in its footer.
 export MANWIDTH=80 LC_ALL=C MAN_DISABLE_SECCOMP=1
 for page in setup viewtext; do
   gz=$root/usr/share/man/man1/$page.1.gz
@@ -72,6 +72,9 @@ for page in setup viewtext; do
     *" $page - "?*) echo "man -l $page.1.gz: NAME:$name" ;;
     *) fail "the NAME section of $page(1) does not name $page: '$name'" ;;
   esac
+  # The footer's source line: the version of the programs it describes.
+  tail -n 1 "$tmp/$page.txt" | grep -q "^setupkit $version " ||
+    fail "$page(1) is not the page of setupkit $version: $(tail -n 1 "$tmp/$page.txt")"
   for section in SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES; do
     grep -qx "$section" "$tmp/$page.txt" || fail "$page(1) has no $section section"
   done
