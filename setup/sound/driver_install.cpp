@@ -1,6 +1,7 @@
 #include "setup/sound/driver_install.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
@@ -25,7 +26,9 @@ bool FileExists(const char* name) {
 
 bool CopyIntoWorkDir(const char* source, const char* target) {
   char destination[kPathSize];
-  std::snprintf(destination, sizeof destination, "%s\\%s", WorkDir, target);
+  const std::size_t length = std::strlen(WorkDir);
+  const bool root = length > 0 && WorkDir[length - 1] == '\\';  // C:\ takes no second one
+  std::snprintf(destination, sizeof destination, "%s%s%s", WorkDir, root ? "" : "\\", target);
   if (CopyFile(source, destination) == kCopyOk) return true;
   ShowCopyFailedNotice();
   PickerGoOn = 0;

@@ -54,7 +54,7 @@ TEST_F(CopyFileTest, NoBufferAtAll) {
   SetAllocFailCheck([](uint16_t) { return true; });
   EXPECT_EQ(Copy("SRC.BIN", "DST.BIN"), kCopyNoMemory);
   SetAllocFailCheck(nullptr);
-  EXPECT_EQ(report_.rfind("Not enough memory to copy file: ", 0), 0u) << report_;
+  EXPECT_EQ(report_.rfind("SRC.BIN: Not enough memory to copy file: ", 0), 0u) << report_;
   EXPECT_FALSE(drive_.Exists("DST.BIN"));
 }
 
@@ -63,14 +63,14 @@ TEST_F(CopyFileTest, NoBufferAtAll) {
 TEST_F(CopyFileTest, AMissingSourceLeavesTheDestinationAlone) {
   drive_.Write("DIGI.DRV", "driver");
   EXPECT_EQ(Copy("DIGI.OLD", "DIGI.DRV"), kCopyOpenInput);
-  EXPECT_EQ(report_, "open failed on input file: No such file or directory\n");
+  EXPECT_EQ(report_, "DIGI.OLD: open failed on input file: No such file or directory\n");
   EXPECT_EQ(drive_.Read("DIGI.DRV"), "driver");
 }
 
 TEST_F(CopyFileTest, ADestinationInAMissingDirectory) {
   drive_.Write("SRC.BIN", "abc");
   EXPECT_EQ(Copy("SRC.BIN", "NOWHERE\\DST.BIN"), kCopyCreateOutput);
-  EXPECT_EQ(report_.rfind("create failed on output file: ", 0), 0u) << report_;
+  EXPECT_EQ(report_.rfind("NOWHERE\\DST.BIN: create failed on output file: ", 0), 0u) << report_;
   EXPECT_EQ(drive_.Read("SRC.BIN"), "abc");
 }
 
@@ -94,6 +94,7 @@ TEST_F(CopyFileTest, AFullDiskFailsAndLeavesNoTornFile) {
   fullDisk.Lift();
 
   EXPECT_TRUE(code == kCopyWriteOutput || code == kCopyCloseOutput) << code;
+  EXPECT_EQ(report_.rfind("DST.BIN: ", 0), 0u) << report_;
   EXPECT_NE(report_.find("failed on output file: File too large\n"), std::string::npos) << report_;
   EXPECT_FALSE(drive_.Exists("DST.BIN"));
 }

@@ -60,7 +60,7 @@ TEST_F(AddFilesTest, AFailedCopyIsReportedAndTheNextEntryFollows) {
   medium.Write("TWO.TXT", "two");
   SetAddFiles("MISSING.TXT,TWO.TXT");
   const std::string report = Copy("D:\\", "C:\\");
-  EXPECT_EQ(report.rfind("open failed on input file: ", 0), 0u) << report;
+  EXPECT_EQ(report, "D:\\MISSING.TXT: open failed on input file: No such file or directory\n");
   EXPECT_FALSE(work.Exists("MISSING.TXT"));
   EXPECT_EQ(work.Read("TWO.TXT"), "two");
 }

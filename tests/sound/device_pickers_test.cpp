@@ -207,7 +207,10 @@ TEST_F(PickerTest, NoDriverFileToBackUpLeavesTheNewOneOnCancel) {
 
 TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {
   work.Dir("DIGI.DRV");  // a directory in the way: the copy cannot create the file
+  ::testing::internal::CaptureStderr();
   Sound({Key::Home, Key::Enter, Key::Enter});
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.rfind("C:\\DIGI.DRV: create failed on output file: ", 0), 0u) << report;
   EXPECT_TRUE(SawText(2, "The driver file could not be copied."));
   ExpectSound(0, 0, 0, 0);
   EXPECT_EQ(DigitalDriverIndex, 0);
