@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "install_fixture.h"
 #include "setup/base/string_list.h"
 #include "setup/ui/screen.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -63,6 +65,50 @@ TEST_F(AddFilesTest, AFailedCopyIsReportedAndTheNextEntryFollows) {
   EXPECT_EQ(report, "D:\\MISSING.TXT: open failed on input file: No such file or directory\n");
   EXPECT_FALSE(work.Exists("MISSING.TXT"));
   EXPECT_EQ(work.Read("TWO.TXT"), "two");
+}
+
+// Folders below the destination are made only for a copy that can take
+// place, and those a failed copy made are removed again: neither a missing
+// source nor a full disk leaves empty folders behind.
+TEST_F(AddFilesTest, AFailedCopyLeavesNoFoldersItMade) {
+  medium.Write("DATA/BIG/HUGE.DAT", std::string(50000, 'h'));
+  medium.Write("DATA/OK.TXT", "ok");
+  const struct {
+    const char* entries;
+    bool fullDisk;
+    std::vector<std::string> gone;  // below C:
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"DATA\\X\\Y\\Z.TXT", false, {"DATA"}, {}},
+      {"DATA\\OK.TXT,DATA\\X\\Y\\Z.TXT", false, {"DATA/X"}, {"DATA/OK.TXT"}},
+      {"DATA\\BIG\\HUGE.DAT", true, {"DATA"}, {}},
+      {"DATA\\OK.TXT,DATA\\BIG\\HUGE.DAT", true, {"DATA/BIG"}, {"DATA/OK.TXT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    work.Clear();
+    SetAddFiles(c.entries);
+    std::string report;
+    {
+      testsupport::FileSizeLimit fullDisk(c.fullDisk ? 10000 : RLIM_INFINITY);
+      ASSERT_TRUE(fullDisk.Applied());
+      report = Copy("D:\\", "C:\\");
+    }
+    EXPECT_NE(report.find("failed on"), std::string::npos) << report;
+    for (const auto& name : c.gone) EXPECT_FALSE(work.Exists(name)) << name;
+    for (const auto& name : c.kept) EXPECT_TRUE(work.Exists(name)) << name;
+  }
+  // A folder that was there before stays, empty or not.
+  work.Clear();
+  work.Dir("DATA/X");
+  SetAddFiles("DATA\\X\\Y\\Z.TXT,DATA\\BIG\\HUGE.DAT");
+  {
+    testsupport::FileSizeLimit fullDisk(10000);
+    Copy("D:\\", "C:\\");
+  }
+  EXPECT_TRUE(work.Exists("DATA/X"));
+  EXPECT_FALSE(work.Exists("DATA/X/Y"));
+  EXPECT_FALSE(work.Exists("DATA/BIG"));
 }
 
 // An entry becomes a path on both sides: one that names a drive, starts at a
