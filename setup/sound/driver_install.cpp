@@ -24,6 +24,12 @@ bool FileExists(const char* name) {
   return name[0] != '\0' && DosFindFirst(name, kHiddenAndSystem, &found) == kDosOk;
 }
 
+bool DriverFileThere(const char* name) {
+  DosFindData found{};
+  return name[0] != '\0' && DosFindFirst(name, kHiddenAndSystem, &found) == kDosOk &&
+         found.size > 0;
+}
+
 bool CopyIntoWorkDir(const char* source, const char* target) {
   char destination[kPathSize];
   const std::size_t length = std::strlen(WorkDir);
@@ -40,7 +46,7 @@ int InstallTableDriver(const DriverTable* table, const char* target, int choice)
   DollarListItem(name, choice, table->fileNames);
   bool found = false;
   bool copied = false;
-  if (EnterProgramDir() && FileExists(name)) {
+  if (EnterProgramDir() && DriverFileThere(name)) {
     found = true;
     copied = CopyIntoWorkDir(name, target);
   }
