@@ -172,6 +172,9 @@ struct Child {
       }
       usleep(10000);
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
     return -1;
   }
   std::string Errors() const {

@@ -10,6 +10,7 @@
 
 #include "install_fixture.h"
 #include "setup/base/string_list.h"
+#include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 #include "tests/support/file_size_limit.h"
 
@@ -109,6 +110,21 @@ TEST_F(AddFilesTest, AFailedCopyLeavesNoFoldersItMade) {
   EXPECT_TRUE(work.Exists("DATA/X"));
   EXPECT_FALSE(work.Exists("DATA/X/Y"));
   EXPECT_FALSE(work.Exists("DATA/BIG"));
+}
+
+// A source that is not there asks nothing of the destination: on a
+// write-protected disk no folder is tried, so no critical-error box comes up.
+TEST_F(AddFilesTest, AMissingSourceTriesNoFolder) {
+  TempDir floppy("install-floppy-");
+  MountDrive(0, DriveKind::Floppy, floppy.Path(), true);
+  InstallCritErrorHandler();
+  SetAddFiles("DATA\\X\\Z.TXT");
+  keys.Add('Q');  // what the box would take
+  const std::string report = Copy("D:\\", "A:\\");
+  RestoreCritErrorVector();
+  EXPECT_TRUE(keys.seen.empty()) << "a key was asked for";
+  EXPECT_EQ(report.rfind("D:\\DATA\\X\\Z.TXT: open failed on input file: ", 0), 0u) << report;
+  EXPECT_FALSE(HostFileExists(floppy.Path() + "/DATA"));
 }
 
 // An entry becomes a path on both sides: one that names a drive, starts at a
