@@ -4,7 +4,6 @@
 #include <string>
 
 #include "setup/base/string_list.h"
-#include "setup/check/dos_device_names.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
 #include "setup/install/add_files.h"

@@ -30,10 +30,11 @@ void UseBuffer(std::FILE* stream, char* buffer) {
   if (buffer) std::setvbuf(stream, buffer, _IOFBF, kStreamBufferSize);
 }
 
-// The reason is the system's description of the error, or the drive layer's
-// own where its DOS code says less (a link in the name's place).
-int16_t Report(int16_t code, const char* text, const char* reason = nullptr) {
-  std::fprintf(stderr, "%s: %s\n", text, reason ? reason : std::strerror(errno));
+// The file the failure concerns first, as the caller named it; the reason is
+// the system's description of the error, or the drive layer's own where its
+// DOS code says less (a link in the name's place).
+int16_t Report(int16_t code, const char* file, const char* text, const char* reason = nullptr) {
+  std::fprintf(stderr, "%s: %s: %s\n", file, text, reason ? reason : std::strerror(errno));
   return code;
 }
 
@@ -48,15 +49,16 @@ void* TakeBuffer(uint16_t* size) {
 }
 
 // Streams the whole source into the destination; kCopyOk or the failure.
-int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size) {
+int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size, const char* source,
+                   const char* destination) {
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, size, in);
     if (got == 0) break;
     if (std::fwrite(buffer, 1, got, out) != got) {
-      return Report(kCopyWriteOutput, "write failed on output file");
+      return Report(kCopyWriteOutput, destination, "write failed on output file");
     }
   }
-  if (std::ferror(in)) return Report(kCopyReadInput, "read failed on input file");
+  if (std::ferror(in)) return Report(kCopyReadInput, source, "read failed on input file");
   return kCopyOk;
 }
 }  // namespace
@@ -67,14 +69,14 @@ int16_t CopyFile(const char* source, const char* destination) {
   char* buffer = static_cast<char*>(TakeBuffer(&size));
   if (!buffer) {
     errno = ENOMEM;
-    return Report(kCopyNoMemory, "Not enough memory to copy file");
+    return Report(kCopyNoMemory, source, "Not enough memory to copy file");
   }
   // Reading is all the copy does, so the source is opened for reading only:
   // that works on a CD-ROM and on a read-only file alike.
   std::FILE* in = DosFOpen(source, "rb");
   if (!in) {
     NearFree(buffer);
-    return Report(kCopyOpenInput, "open failed on input file");
+    return Report(kCopyOpenInput, source, "open failed on input file");
   }
   std::FILE* out = DosFOpen(destination, "w+b");
   if (!out) {
@@ -82,21 +84,22 @@ int16_t CopyFile(const char* source, const char* destination) {
     std::fclose(in);
     NearFree(buffer);
     errno = saved;
-    return Report(kCopyCreateOutput, "create failed on output file", DosRefusalReason());
+    return Report(kCopyCreateOutput, destination, "create failed on output file",
+                  DosRefusalReason());
   }
   UseBuffer(in, streamBuffers.in);
   UseBuffer(out, streamBuffers.out);
-  int16_t result = CopyStream(in, out, buffer, size);
+  int16_t result = CopyStream(in, out, buffer, size, source, destination);
   NearFree(buffer);
   // A full disk often shows only when the last buffered bytes are flushed.
   if (std::fclose(out) != 0 && result == kCopyOk) {
-    result = Report(kCopyCloseOutput, "close failed on output file");
+    result = Report(kCopyCloseOutput, destination, "close failed on output file");
   }
   if (result != kCopyOk) {
     std::fclose(in);
     DosDelete(destination);
     return result;
   }
-  if (std::fclose(in) != 0) return Report(kCopyCloseInput, "close failed on input file");
+  if (std::fclose(in) != 0) return Report(kCopyCloseInput, source, "close failed on input file");
   return kCopyOk;
 }

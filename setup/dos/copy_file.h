@@ -1,7 +1,7 @@
 // Copies one file to another DOS path, byte for byte, through buffered
-// streams. Failures are reported on standard error (the text, ": ", the
-// system's description of the error) and returned as a code; nothing is shown
-// on the screen.
+// streams. Failures are reported on standard error (the file's name as given,
+// ": ", the text, ": ", the system's description of the error) and returned
+// as a code; nothing is shown on the screen.
 #pragma once
 
 #include <cstdint>

@@ -136,41 +136,4 @@ std::string RecordFileFailure() {
   return std::string(finalPath) + " is left as it was: " + std::strerror(finishErrno);
 }
 
-bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines, std::string* error) {
-  const bool standardInput = path == "-";
-  std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-  if (!in) {
-    *error = "--answers: cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  lines->clear();
-  std::string line;
-  bool pending = false;
-  for (int c; (c = std::fgetc(in)) != EOF;) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines->push_back(line);
-      line.clear();
-      pending = false;
-    } else {
-      line += static_cast<char>(c);
-      pending = true;
-    }
-  }
-  const bool failed = std::ferror(in) != 0;
-  const int saved = errno;
-  if (pending) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines->push_back(line);
-  }
-  if (!standardInput) std::fclose(in);
-  // A byte-order mark that an editor may put first is no part of the text.
-  if (!lines->empty() && (*lines)[0].rfind("\xEF\xBB\xBF", 0) == 0) (*lines)[0].erase(0, 3);
-  if (failed) {
-    *error = "--answers: cannot read " + path + ": " + std::strerror(saved);
-    return false;
-  }
-  return true;
-}
-
 void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }

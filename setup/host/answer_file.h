@@ -1,11 +1,10 @@
 // The files of recorded answers: a record written line by line into a
 // temporary file beside its place and renamed into place at the end, so that
-// an older file is never replaced by half a record; and the lines of a file
-// (or of standard input) to replay.
+// an older file is never replaced by half a record. (The lines of a file to
+// replay: answer_lines.h.)
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Starts a record for path: a temporary file in path's directory. False with
 // *error when it cannot be made (the path is left alone).
@@ -25,10 +24,6 @@ bool FinishRecordFile();
 void DiscardRecordFile();
 // After FinishRecordFile returned false: why, as a sentence part.
 std::string RecordFileFailure();
-
-// Every line of path ("-": standard input), without its line end (LF or
-// CR LF). False with *error when it cannot be read.
-bool ReadAnswerLines(const std::string& path, std::vector<std::string>* lines, std::string* error);
 
 // A reader that goes away does not end the program: writes to it just fail.
 void IgnoreBrokenPipe();

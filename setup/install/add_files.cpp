@@ -29,18 +29,54 @@ void Join(char* out, const char* directory, const char* name) {
 
 // The directories the entry names on its way to the file, made below the
 // destination one after the other where they are missing; an entry that
-// names none makes nothing.
-void MakeEntryDirectories(const char* destinationPath, const char* entry) {
+// names none makes nothing. Returns how many were made: the deepest ones.
+int MakeEntryDirectories(const char* destinationPath, const char* entry) {
   char path[kJoinedMax];
   Join(path, destinationPath, entry);
   const std::size_t start = std::strlen(path) - std::strlen(entry);
+  int made = 0;
   for (std::size_t i = start; path[i]; ++i) {
     if (!IsSeparator(path[i])) continue;
     path[i] = '\0';
     DosFindData found{};
-    if (DosFindFirst(path, 0x10, &found) != kDosOk || !(found.attributes & 0x10)) DosMakeDir(path);
+    const bool there = DosFindFirst(path, 0x10, &found) == kDosOk && (found.attributes & 0x10);
+    if (!there && DosMakeDir(path) == kDosOk) ++made;
     path[i] = '\\';
   }
+  return made;
+}
+
+// Removes the deepest made directories of the entry's path again, deepest
+// first (a failed copy leaves them empty).
+void RemoveEntryDirectories(const char* destinationPath, const char* entry, int made) {
+  char path[kJoinedMax];
+  Join(path, destinationPath, entry);
+  const std::size_t start = std::strlen(path) - std::strlen(entry);
+  for (std::size_t i = std::strlen(path); made > 0 && i > start; --i) {
+    if (!IsSeparator(path[i - 1])) continue;
+    path[i - 1] = '\0';
+    DosRemoveDir(path);
+    --made;
+  }
+}
+
+// The source can be read: only then are folders made for its copy.
+bool SourceOpens(const char* source) {
+  std::FILE* in = DosFOpen(source, "rb");
+  if (!in) return false;
+  std::fclose(in);
+  return true;
+}
+
+// One entry's copy, with the folders it needs below the destination.
+void CopyEntry(const char* sourceDir, const char* destinationPath, const char* entry) {
+  char source[kJoinedMax];
+  char destination[kJoinedMax];
+  Join(source, sourceDir, entry);
+  Join(destination, destinationPath, entry);
+  const int made = SourceOpens(source) ? MakeEntryDirectories(destinationPath, entry) : 0;
+  if (CopyFile(source, destination) != kCopyOk)
+    RemoveEntryDirectories(destinationPath, entry, made);
 }
 }  // namespace
 
@@ -72,12 +108,7 @@ void CopyAddFiles(const char* sourceDir, const char* destinationPath) {
     PutClipped(line);
     HideCursor();
     if (AddFileEntryAllowed(entry)) {
-      char source[kJoinedMax];
-      char destination[kJoinedMax];
-      Join(source, sourceDir, entry);
-      Join(destination, destinationPath, entry);
-      MakeEntryDirectories(destinationPath, entry);
-      CopyFile(source, destination);
+      CopyEntry(sourceDir, destinationPath, entry);
     } else {
       std::fprintf(stderr,
                    "AddFiles entry \"%s\" refused: not a file name inside the source directory\n",

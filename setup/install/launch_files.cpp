@@ -1,6 +1,7 @@
 #include "setup/install/launch_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -28,9 +29,21 @@ int WriteWholeFile(const char* name, const char* text, uint16_t length) {
 }
 }  // namespace
 
+bool IsDosDeviceName(const char* stem) {
+  char upper[kMaxStem + 1] = "";
+  const std::size_t length = std::strlen(stem);
+  if (length > kMaxStem) return false;
+  for (std::size_t i = 0; i <= length; ++i)
+    upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(stem[i])));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"})
+    if (std::strcmp(upper, device) == 0) return true;
+  const bool numbered = std::strncmp(upper, "COM", 3) == 0 || std::strncmp(upper, "LPT", 3) == 0;
+  return numbered && length == 4 && upper[3] >= '1' && upper[3] <= '9';
+}
+
 bool IsPlainDosStem(const char* stem) {
   const std::size_t length = std::strlen(stem);
-  if (length == 0 || length > kMaxStem) return false;
+  if (length == 0 || length > kMaxStem || IsDosDeviceName(stem)) return false;
   for (const char* p = stem; *p; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     if (c <= ' ' || c >= 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
@@ -69,6 +82,10 @@ void WriteLaunchFiles() {
     const char* stem = StringListItem(stems, i);
     // A stem with a path or an extension would write the batch file
     // somewhere else, or under a name the user cannot type to start it.
+    if (IsDosDeviceName(stem)) {
+      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: a DOS device name, not a file\n", stem);
+      continue;
+    }
     if (!IsPlainDosStem(stem)) {
       std::fprintf(stderr,
                    "AddBatchs entry \"%s\" refused: not a DOS file name of 1 to 8 characters\n",

@@ -22,5 +22,10 @@ int WriteLocationFile(const char* stem);
 
 // A name DOS takes as it stands for the stem of a file in the current
 // directory: 1 to 8 characters, none that DOS refuses in a name, no
-// extension and no drive or directory.
+// extension, no drive or directory, and no device name.
 bool IsPlainDosStem(const char* stem);
+
+// A name DOS keeps for a device, in any case (CON, PRN, AUX, NUL, COM1 to
+// COM9, LPT1 to LPT9, CLOCK$): with any extension it opens the device, never
+// a file.
+bool IsDosDeviceName(const char* stem);

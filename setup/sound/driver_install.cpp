@@ -1,6 +1,7 @@
 #include "setup/sound/driver_install.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
@@ -23,9 +24,17 @@ bool FileExists(const char* name) {
   return name[0] != '\0' && DosFindFirst(name, kHiddenAndSystem, &found) == kDosOk;
 }
 
+bool DriverFileThere(const char* name) {
+  DosFindData found{};
+  return name[0] != '\0' && DosFindFirst(name, kHiddenAndSystem, &found) == kDosOk &&
+         found.size > 0;
+}
+
 bool CopyIntoWorkDir(const char* source, const char* target) {
   char destination[kPathSize];
-  std::snprintf(destination, sizeof destination, "%s\\%s", WorkDir, target);
+  const std::size_t length = std::strlen(WorkDir);
+  const bool root = length > 0 && WorkDir[length - 1] == '\\';  // C:\ takes no second one
+  std::snprintf(destination, sizeof destination, "%s%s%s", WorkDir, root ? "" : "\\", target);
   if (CopyFile(source, destination) == kCopyOk) return true;
   ShowCopyFailedNotice();
   PickerGoOn = 0;
@@ -37,7 +46,7 @@ int InstallTableDriver(const DriverTable* table, const char* target, int choice)
   DollarListItem(name, choice, table->fileNames);
   bool found = false;
   bool copied = false;
-  if (EnterProgramDir() && FileExists(name)) {
+  if (EnterProgramDir() && DriverFileThere(name)) {
     found = true;
     copied = CopyIntoWorkDir(name, target);
   }

@@ -5,7 +5,7 @@
 struct DriverTable;
 
 // 1 when the entry's driver file was found in ProgramDir and copied to target
-// in WorkDir, else 0: a missing file brings up the reinstall notice, a copy
+// in WorkDir, else 0: a missing or empty file brings up the reinstall notice, a copy
 // that fails the copy-failed notice, and either clears PickerGoOn so that the
 // picker puts the previous driver back. Records the entry as the last
 // installed one (DigitalDriverIndex or MusicDriverIndex).
@@ -20,6 +20,9 @@ void ShowReinstallNotice();
 bool EnterProgramDir();
 // A file of that name or path exists (hidden files count).
 bool FileExists(const char* name);
+// A driver file of that name or path is there to install: it exists and is
+// not empty (an empty one names no device and drives nothing).
+bool DriverFileThere(const char* name);
 // Copies source to WorkDir\target; on failure shows the copy-failed notice
 // and clears PickerGoOn. True when copied.
 bool CopyIntoWorkDir(const char* source, const char* target);

@@ -54,7 +54,7 @@ void ShowNotInPathNotice() {
 // A card whose driver ships with the product.
 int CopyFromProgramDir(const char* name) {
   int result = 0;
-  if (EnterProgramDir() && FileExists(name)) {
+  if (EnterProgramDir() && DriverFileThere(name)) {
     result = CopyIntoWorkDir(name, kTarget) ? 1 : 0;
     ChangeDir(WorkDir);
   } else {
@@ -80,7 +80,7 @@ void CopyFromEnteredPath(const DriverTable* cards, int card, const char* path, c
   char name[kDollarItemMax + 1] = "";
   DollarListItem(name, card, cards->fileNames);
   char source[kCardSourceMax + 1];
-  if (CardSource(source, path, name) && FileExists(source)) {
+  if (CardSource(source, path, name) && DriverFileThere(source)) {
     *result = CopyIntoWorkDir(source, target) ? 1 : 0;
   } else {
     // Nothing was installed: the picker puts the previous driver and

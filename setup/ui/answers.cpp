@@ -1,10 +1,12 @@
 #include "setup/ui/answers.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/host/answer_file.h"
+#include "setup/host/answer_lines.h"
 #include "setup/pc/cell_text.h"
 #include "setup/pc/keyboard.h"
 #include "setup/ui/answer_text.h"
@@ -16,10 +18,15 @@ constexpr char kHeader[] =
     "# setup answers: one step a line, \"choose|type|press SCREEN -> ANSWER\".\n"
     "# Replay with: setup --answers FILE (the same drive and medium options)";
 
+// Leftover lines looked at when the program has ended before the answers,
+// and how long a silent writer is waited for (one that waits for the
+// program's end before it closes its end of the pipe).
+constexpr std::size_t kLeftoverLines = 10000;
+constexpr int kLeftoverWaitMs = 1000;
+
 struct Replay {
   std::string source;  // the file's name for messages
-  std::vector<std::string> lines;
-  std::size_t next = 0;  // index of the next line to read
+  AnswerLines in;
 };
 
 AnswersMode mode = AnswersMode::Off;
@@ -70,38 +77,60 @@ std::string Compact(const std::string& text) {
   DosTerminate(2);
 }
 
-std::string LineWhere(std::size_t index) {
-  return replay.source + " line " + std::to_string(index + 1) + ": " + Quoted(replay.lines[index]);
-}
-
 struct Taken {
   AnswerStep step;
-  std::size_t index;
+  std::size_t number;  // its line's
+  std::string line;
 };
+
+std::string LineWhere(const Taken& t) {
+  return replay.source + " line " + std::to_string(t.number) + ": " + Quoted(t.line);
+}
+
+// The next line that is no comment. False at the end of the input; a line
+// that cannot be read ends the program.
+bool NextLine(Taken* t, const Asked& asked) {
+  for (;;) {
+    const LineRead read = ReadAnswerLine(&replay.in, &t->line);
+    t->number = replay.in.number;
+    switch (read) {
+      case LineRead::Line:
+        if (IsAnswerComment(t->line)) continue;
+        return true;
+      case LineRead::TooLong:
+        Misfit(replay.source + " line " + std::to_string(t->number),
+               "the line is longer than " + std::to_string(kAnswerLineMax) + " bytes", asked);
+      case LineRead::Failed:
+        Misfit(replay.source + " after line " + std::to_string(t->number),
+               std::string("the answers cannot be read: ") + std::strerror(replay.in.failure),
+               asked);
+      case LineRead::End:
+      case LineRead::NotYet:
+        return false;
+    }
+  }
+}
 
 // The next step, or the end of the program on a line that is none or when
 // the steps have run out.
 Taken NextStep(const Asked& asked) {
-  while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
-    ++replay.next;
-  if (replay.next >= replay.lines.size())
-    Misfit(replay.source + " ends at line " + std::to_string(replay.lines.size()),
+  Taken taken;
+  if (!NextLine(&taken, asked))
+    Misfit(replay.source + " ends at line " + std::to_string(replay.in.number),
            "the answers have run out", asked);
-  Taken taken{{}, replay.next++};
   std::string why;
-  if (!ParseAnswerStep(replay.lines[taken.index], &taken.step, &why))
-    Misfit(LineWhere(taken.index), "the line cannot be read: " + why, asked);
+  if (!ParseAnswerStep(taken.line, &taken.step, &why))
+    Misfit(LineWhere(taken), "the line cannot be read: " + why, asked);
   return taken;
 }
 
 // The step must be of kind on the screen named screen.
 void CheckScreen(const Taken& t, StepKind kind, const std::string& screen, const Asked& asked) {
   if (FoldedText(t.step.screen) != FoldedText(screen))
-    Misfit(LineWhere(t.index), "the step is for " + Quoted(t.step.screen) + ", not this screen",
-           asked);
+    Misfit(LineWhere(t), "the step is for " + Quoted(t.step.screen) + ", not this screen", asked);
   const bool escape = t.step.kind == StepKind::Press && KeyOfName(t.step.answer) == Key::Esc;
   if (t.step.kind != kind && !(escape && kind != StepKind::Press))
-    Misfit(LineWhere(t.index),
+    Misfit(LineWhere(t),
            std::string("a ") + StepKindWord(t.step.kind) + " step does not answer this screen",
            asked);
 }
@@ -139,10 +168,8 @@ class UnansweredKeys : public KeySource {
  public:
   KeyPress WaitKey(bool /*mouse*/) override {
     const Asked asked{"for a key", "a screen that takes no recorded answers"};
-    while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
-      ++replay.next;
-    if (replay.next < replay.lines.size())
-      Misfit(LineWhere(replay.next), "no step can answer this screen", asked);
+    Taken t;
+    if (NextLine(&t, asked)) Misfit(LineWhere(t), "no step can answer this screen", asked);
     Misfit(replay.source + " ends", "no step can answer this screen", asked);
   }
   KeyPress PollKey(bool mouse) override { return WaitKey(mouse); }
@@ -163,10 +190,8 @@ bool StartRecordingAnswers(const std::string& path, std::string* error) {
 }
 
 bool StartReplayingAnswers(const std::string& path, std::string* error) {
-  Replay loaded;
-  if (!ReadAnswerLines(path, &loaded.lines, error)) return false;
-  loaded.source = path == "-" ? "standard input" : path;
-  replay = std::move(loaded);
+  if (!OpenAnswerLines(path, &replay.in, error)) return false;
+  replay.source = path == "-" ? "standard input" : path;
   mode = AnswersMode::Replay;
   KeyboardSetSource(&unansweredKeys);
   return true;
@@ -178,6 +203,31 @@ void FinishAnswers() {
     std::fprintf(stderr, "setup: the answers were not recorded: %s\n", RecordFileFailure().c_str());
 }
 
+namespace {
+// Steps left when the program has ended: the first one's line, looking at no
+// more than kLeftoverLines of the rest, while the writer goes on writing.
+void ReportLeftoverSteps() {
+  std::string line;
+  std::size_t first = 0;
+  for (std::size_t looked = 0; looked < kLeftoverLines; ++looked) {
+    const LineRead read = ReadAnswerLine(&replay.in, &line, kLeftoverWaitMs);
+    if (read != LineRead::Line && read != LineRead::TooLong) {
+      if (first != 0)
+        std::fprintf(stderr, "setup: %s line %zu and after were not needed: setup has ended\n",
+                     replay.source.c_str(), first);
+      return;
+    }
+    if (first == 0 && (read == LineRead::TooLong || !IsAnswerComment(line)))
+      first = replay.in.number;
+  }
+  if (first != 0)
+    std::fprintf(stderr,
+                 "setup: %s line %zu and after were not needed: setup has ended (not read beyond "
+                 "line %zu)\n",
+                 replay.source.c_str(), first, replay.in.number);
+}
+}  // namespace
+
 void EndReplay() {
   if (mode != AnswersMode::Replay || endedOnMisfit) return;
   std::string text = ScreenTranscript(true);
@@ -187,11 +237,7 @@ void EndReplay() {
     std::fputs((text.substr(begin, end - begin + 1) + "\n").c_str(), stdout);
   }
   std::fflush(stdout);
-  while (replay.next < replay.lines.size() && IsAnswerComment(replay.lines[replay.next]))
-    ++replay.next;
-  if (replay.next < replay.lines.size())
-    std::fprintf(stderr, "setup: %s line %zu and after were not needed: setup has ended\n",
-                 replay.source.c_str(), replay.next + 1);
+  ReportLeftoverSteps();
 }
 
 int ReplayedMenuChoice(const char* title, const std::vector<std::string>& items) {
@@ -215,8 +261,7 @@ int ReplayedMenuChoice(const char* title, const std::vector<std::string>& items)
     }
     if (byLabel == 0 && FoldedText(LabelOf(shown)) == wanted) byLabel = static_cast<int>(i + 1);
   }
-  if (byLabel == 0)
-    Misfit(LineWhere(t.index), "the menu has no item " + Quoted(t.step.answer), asked);
+  if (byLabel == 0) Misfit(LineWhere(t), "the menu has no item " + Quoted(t.step.answer), asked);
   PrintStep(screen, ShownText(items[static_cast<std::size_t>(byLabel - 1)].c_str()));
   return byLabel;
 }
@@ -248,7 +293,7 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
     CheckScreen(t, StepKind::Press, screen, asked);
     const uint16_t key = KeyOfName(t.step.answer);
     if (!answers(key))
-      Misfit(LineWhere(t.index), "the key " + t.step.answer + " does not answer it", asked);
+      Misfit(LineWhere(t), "the key " + t.step.answer + " does not answer it", asked);
     PrintStep(shown, KeyName(key));
     return key;
   }
@@ -274,7 +319,7 @@ FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
   }
   bool fits = t.step.answer.size() <= maxLength;
   for (char c : t.step.answer) fits = fits && accepted(static_cast<uint8_t>(c));
-  if (!fits) Misfit(LineWhere(t.index), "the field does not take " + Quoted(t.step.answer), asked);
+  if (!fits) Misfit(LineWhere(t), "the field does not take " + Quoted(t.step.answer), asked);
   PrintStep(screen, t.step.answer);
   *text = t.step.answer;
   return FieldAnswer::Text;
@@ -289,7 +334,8 @@ void NoteFieldEsc(const char* prompt) { Note(StepKind::Press, ShownText(prompt),
 void ResetAnswers() {
   if (mode == AnswersMode::Replay) KeyboardSetSource(nullptr);
   mode = AnswersMode::Off;
-  replay = Replay{};
+  CloseAnswerLines(&replay.in);
+  replay.source.clear();
   quietDepth = 0;
   endedOnMisfit = false;
   MisfitCleanup = nullptr;

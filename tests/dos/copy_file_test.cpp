@@ -56,7 +56,7 @@ TEST_F(CopyFileTest, NoBufferAtAll) {
   SetAllocFailCheck([](uint16_t) { return true; });
   EXPECT_EQ(Copy("SRC.BIN", "DST.BIN"), kCopyNoMemory);
   SetAllocFailCheck(nullptr);
-  EXPECT_EQ(report_.rfind("Not enough memory to copy file: ", 0), 0u) << report_;
+  EXPECT_EQ(report_.rfind("SRC.BIN: Not enough memory to copy file: ", 0), 0u) << report_;
   EXPECT_FALSE(drive_.Exists("DST.BIN"));
 }
 
@@ -65,14 +65,14 @@ TEST_F(CopyFileTest, NoBufferAtAll) {
 TEST_F(CopyFileTest, AMissingSourceLeavesTheDestinationAlone) {
   drive_.Write("DIGI.DRV", "driver");
   EXPECT_EQ(Copy("DIGI.OLD", "DIGI.DRV"), kCopyOpenInput);
-  EXPECT_EQ(report_, "open failed on input file: No such file or directory\n");
+  EXPECT_EQ(report_, "DIGI.OLD: open failed on input file: No such file or directory\n");
   EXPECT_EQ(drive_.Read("DIGI.DRV"), "driver");
 }
 
 TEST_F(CopyFileTest, ADestinationInAMissingDirectory) {
   drive_.Write("SRC.BIN", "abc");
   EXPECT_EQ(Copy("SRC.BIN", "NOWHERE\\DST.BIN"), kCopyCreateOutput);
-  EXPECT_EQ(report_.rfind("create failed on output file: ", 0), 0u) << report_;
+  EXPECT_EQ(report_.rfind("NOWHERE\\DST.BIN: create failed on output file: ", 0), 0u) << report_;
   EXPECT_EQ(drive_.Read("SRC.BIN"), "abc");
 }
 
@@ -86,15 +86,15 @@ TEST_F(CopyFileTest, ADestinationThatIsALinkSaysSo) {
   std::filesystem::permissions(drive_.Path("LOCKED.BIN"), std::filesystem::perms::owner_read);
   std::filesystem::create_symlink(outside.Path("DST.BIN"), drive_.Path("OUT.BIN"));
   std::filesystem::create_symlink("MISSING.BIN", drive_.Path("DANGLING.BIN"));
-  const char* const linkReport =
-      "create failed on output file: the name is a link that leads off the drive or to nothing\n";
+  const std::string linkReport =
+      ": create failed on output file: the name is a link that leads off the drive or to nothing\n";
   const struct {
     const char* destination;
     std::string report;
   } cases[] = {
-      {"OUT.BIN", linkReport},
-      {"DANGLING.BIN", linkReport},
-      {"LOCKED.BIN", "create failed on output file: Permission denied\n"},
+      {"OUT.BIN", "OUT.BIN" + linkReport},
+      {"DANGLING.BIN", "DANGLING.BIN" + linkReport},
+      {"LOCKED.BIN", "LOCKED.BIN: create failed on output file: Permission denied\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -107,7 +107,7 @@ TEST_F(CopyFileTest, ADestinationThatIsALinkSaysSo) {
   EXPECT_EQ(drive_.Read("LOCKED.BIN"), "kept");
   // The reason goes with the refusal it belongs to.
   EXPECT_EQ(Copy("SRC.BIN", "NOWHERE\\DST.BIN"), kCopyCreateOutput);
-  EXPECT_EQ(report_, "create failed on output file: No such file or directory\n");
+  EXPECT_EQ(report_, "NOWHERE\\DST.BIN: create failed on output file: No such file or directory\n");
 }
 
 // A source on a CD-ROM (and a read-only host file) can be copied: only
@@ -130,6 +130,7 @@ TEST_F(CopyFileTest, AFullDiskFailsAndLeavesNoTornFile) {
   fullDisk.Lift();
 
   EXPECT_TRUE(code == kCopyWriteOutput || code == kCopyCloseOutput) << code;
+  EXPECT_EQ(report_.rfind("DST.BIN: ", 0), 0u) << report_;
   EXPECT_NE(report_.find("failed on output file: File too large\n"), std::string::npos) << report_;
   EXPECT_FALSE(drive_.Exists("DST.BIN"));
 }

@@ -1,5 +1,4 @@
-// The record file beside its place until the end, and the lines of an answers
-// file.
+// The record file beside its place until the end.
 #include "setup/host/answer_file.h"
 
 #include <gtest/gtest.h>
@@ -54,33 +53,6 @@ TEST(RecordFile, TheOlderFileStaysUntilTheWholeRecordTakesItsPlace) {
   EXPECT_FALSE(OpenRecordFile(dir.Path(""), &error)) << "a directory";
   EXPECT_FALSE(OpenRecordFile("/dev/null", &error)) << "a device is never replaced";
   EXPECT_FALSE(RecordFileOpen());
-}
-
-TEST(AnswerLines, ReadsLinesWithEitherLineEnd) {
-  TempDir dir("answers-");
-  const struct {
-    std::string bytes;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"", {}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},
-      {"\n\nc\r\n", {"", "", "c"}},
-      {"\xEF\xBB\xBFpress A -> Y\n", {"press A -> Y"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    dir.Write("a.txt", c.bytes);
-    std::vector<std::string> lines{"left over"};
-    std::string error;
-    ASSERT_TRUE(ReadAnswerLines(dir.Path("a.txt"), &lines, &error)) << error;
-    EXPECT_EQ(lines, c.lines);
-  }
-  std::vector<std::string> lines;
-  std::string error;
-  EXPECT_FALSE(ReadAnswerLines(dir.Path("missing.txt"), &lines, &error));
-  EXPECT_NE(error.find("missing.txt"), std::string::npos);
-  EXPECT_FALSE(ReadAnswerLines(dir.Path(), &lines, &error)) << "a directory is no file";
 }
 
 }  // namespace

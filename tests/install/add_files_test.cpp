@@ -6,10 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "install_fixture.h"
 #include "setup/base/string_list.h"
+#include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -60,9 +63,68 @@ TEST_F(AddFilesTest, AFailedCopyIsReportedAndTheNextEntryFollows) {
   medium.Write("TWO.TXT", "two");
   SetAddFiles("MISSING.TXT,TWO.TXT");
   const std::string report = Copy("D:\\", "C:\\");
-  EXPECT_EQ(report.rfind("open failed on input file: ", 0), 0u) << report;
+  EXPECT_EQ(report, "D:\\MISSING.TXT: open failed on input file: No such file or directory\n");
   EXPECT_FALSE(work.Exists("MISSING.TXT"));
   EXPECT_EQ(work.Read("TWO.TXT"), "two");
+}
+
+// Folders below the destination are made only for a copy that can take
+// place, and those a failed copy made are removed again: neither a missing
+// source nor a full disk leaves empty folders behind.
+TEST_F(AddFilesTest, AFailedCopyLeavesNoFoldersItMade) {
+  medium.Write("DATA/BIG/HUGE.DAT", std::string(50000, 'h'));
+  medium.Write("DATA/OK.TXT", "ok");
+  const struct {
+    const char* entries;
+    bool fullDisk;
+    std::vector<std::string> gone;  // below C:
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"DATA\\X\\Y\\Z.TXT", false, {"DATA"}, {}},
+      {"DATA\\OK.TXT,DATA\\X\\Y\\Z.TXT", false, {"DATA/X"}, {"DATA/OK.TXT"}},
+      {"DATA\\BIG\\HUGE.DAT", true, {"DATA"}, {}},
+      {"DATA\\OK.TXT,DATA\\BIG\\HUGE.DAT", true, {"DATA/BIG"}, {"DATA/OK.TXT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    work.Clear();
+    SetAddFiles(c.entries);
+    std::string report;
+    {
+      testsupport::FileSizeLimit fullDisk(c.fullDisk ? 10000 : RLIM_INFINITY);
+      ASSERT_TRUE(fullDisk.Applied());
+      report = Copy("D:\\", "C:\\");
+    }
+    EXPECT_NE(report.find("failed on"), std::string::npos) << report;
+    for (const auto& name : c.gone) EXPECT_FALSE(work.Exists(name)) << name;
+    for (const auto& name : c.kept) EXPECT_TRUE(work.Exists(name)) << name;
+  }
+  // A folder that was there before stays, empty or not.
+  work.Clear();
+  work.Dir("DATA/X");
+  SetAddFiles("DATA\\X\\Y\\Z.TXT,DATA\\BIG\\HUGE.DAT");
+  {
+    testsupport::FileSizeLimit fullDisk(10000);
+    Copy("D:\\", "C:\\");
+  }
+  EXPECT_TRUE(work.Exists("DATA/X"));
+  EXPECT_FALSE(work.Exists("DATA/X/Y"));
+  EXPECT_FALSE(work.Exists("DATA/BIG"));
+}
+
+// A source that is not there asks nothing of the destination: on a
+// write-protected disk no folder is tried, so no critical-error box comes up.
+TEST_F(AddFilesTest, AMissingSourceTriesNoFolder) {
+  TempDir floppy("install-floppy-");
+  MountDrive(0, DriveKind::Floppy, floppy.Path(), true);
+  InstallCritErrorHandler();
+  SetAddFiles("DATA\\X\\Z.TXT");
+  keys.Add('Q');  // what the box would take
+  const std::string report = Copy("D:\\", "A:\\");
+  RestoreCritErrorVector();
+  EXPECT_TRUE(keys.seen.empty()) << "a key was asked for";
+  EXPECT_EQ(report.rfind("D:\\DATA\\X\\Z.TXT: open failed on input file: ", 0), 0u) << report;
+  EXPECT_FALSE(HostFileExists(floppy.Path() + "/DATA"));
 }
 
 // An entry becomes a path on both sides: one that names a drive, starts at a

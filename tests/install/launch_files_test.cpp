@@ -135,6 +135,31 @@ TEST_F(LaunchFilesTest, AStemThatIsNotAPlainDosNameIsRefused) {
     EXPECT_TRUE(IsPlainDosStem(good)) << good;
 }
 
+// DOS takes a device's name for the device whatever its extension: CON.BAT
+// would be the console, not a batch file anyone can run.
+TEST_F(LaunchFilesTest, ADeviceNameIsRefusedAsAStem) {
+  const char* devices[] = {"CON",  "prn",  "Aux",  "NUL",    "COM1",
+                           "com9", "LPT1", "LPT9", "CLOCK$", "clock$"};
+  std::string list;
+  for (const char* device : devices) list += std::string(device) + ",";
+  SetAddBatchs((list + "GOOD").c_str());
+  const std::string report = WriteAll();
+  EXPECT_EQ(InstallContinue, 1);
+  EXPECT_TRUE(work.Exists("GOOD.BAT"));
+  for (const char* device : devices) {
+    SCOPED_TRACE(device);
+    EXPECT_FALSE(IsPlainDosStem(device));
+    EXPECT_NE(report.find(std::string("AddBatchs entry \"") + device + "\" refused: a DOS device"),
+              std::string::npos)
+        << report;
+    EXPECT_FALSE(work.Exists(std::string(device) + ".BAT"));
+  }
+  // Names that only begin or end like a device are files.
+  for (const char* name :
+       {"CONFIG", "COM", "COM10", "LPT0", "NULL", "XCON", "CLOCK", "AUX1", "PRNT"})
+    EXPECT_TRUE(IsPlainDosStem(name)) << name;
+}
+
 // A full disk: a file-size limit makes the host write come up short, as DOS
 // does on a full disk. The batch file counts as not written and is not left
 // behind torn.

@@ -207,7 +207,10 @@ TEST_F(PickerTest, NoDriverFileToBackUpLeavesTheNewOneOnCancel) {
 
 TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {
   work.Dir("DIGI.DRV");  // a directory in the way: the copy cannot create the file
+  ::testing::internal::CaptureStderr();
   Sound({Key::Home, Key::Enter, Key::Enter});
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.rfind("C:\\DIGI.DRV: create failed on output file: ", 0), 0u) << report;
   EXPECT_TRUE(SawText(2, "The driver file could not be copied."));
   ExpectSound(0, 0, 0, 0);
   EXPECT_EQ(DigitalDriverIndex, 0);
@@ -266,6 +269,24 @@ TEST_F(PickerTest, ACardFromTheMedium) {
   EXPECT_EQ(work.Read("PRESETS.DEF"), "preset 40");
 }
 
+// An empty driver file names no device: it is taken for a driver that is not
+// there, so that no blank name ends up on the main menu.
+TEST_F(PickerTest, AnEmptyDriverFileIsADriverThatIsNotThere) {
+  medium.Write("D16.DRV", "");
+  Installed(eightBit, 0x250, 7, 3);
+  Sound({Key::Down, Key::Enter, Key::Enter});  // the sixteen-bit card, Enter in the notice
+  EXPECT_TRUE(SawText(2, "If you really want to install the selected driver"));
+  ExpectSound(1, 0x250, 7, 3);
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+
+  // A card's driver from the medium, from the card list.
+  medium.Write("MUART.DRV", "");
+  Music({Key::Home, Key::Down, Key::Down, Key::Enter, Key::Enter, Key::Enter});
+  EXPECT_TRUE(SawText(keys.seen.size() - 1, "If you really want to install the selected driver"));
+  EXPECT_EQ(setupState.musicDevice, 0);
+  EXPECT_FALSE(work.Exists("MIDI.DRV"));
+}
+
 class MakerDiskTest : public PickerTest {
  protected:
   void SetUp() override {
@@ -294,6 +315,15 @@ TEST_F(MakerDiskTest, ACardFromTheMakersDisk) {
   EXPECT_EQ(setupState.musicDevice, 40);
   EXPECT_EQ(setupState.musicPort, 1);  // Down from COM2 (Default) wraps to COM1
   EXPECT_EQ(MidiCardIndex, 2);
+}
+
+TEST_F(MakerDiskTest, AnEmptyCardDriverIsNotInThePath) {
+  work.Write("CARDS/MSER.DRV", "");
+  ChooseSerialCard("C:\\CARDS");
+  Music({Key::Enter});
+  EXPECT_TRUE(SawText(keys.seen.size() - 1, "The driver is not in the specified path."));
+  EXPECT_EQ(setupState.musicDevice, 0);
+  EXPECT_FALSE(work.Exists("MIDI.DRV"));
 }
 
 TEST_F(MakerDiskTest, ACardDriverFromAPathOnAHardDisk) {
