@@ -17,8 +17,15 @@ TerminalCaps LoadTerminalCaps() {
   caps.hpa = Cap("hpa");
   caps.vpa = Cap("vpa");
   caps.cuf = Cap("cuf");
-  caps.cr = Cap("cr");
+  caps.cub = Cap("cub");
+  caps.cud = Cap("cud");
+  caps.cuu = Cap("cuu");
+  caps.cuf1 = Cap("cuf1");
+  caps.cub1 = Cap("cub1");
   caps.cud1 = Cap("cud1");
+  caps.cuu1 = Cap("cuu1");
+  caps.cr = Cap("cr");
+  caps.home = Cap("home");
   caps.el = Cap("el");
   caps.ech = Cap("ech");
   caps.clear = Cap("clear");

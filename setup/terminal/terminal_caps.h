@@ -10,9 +10,12 @@ struct TerminalCaps {
   std::string cup;           // cursor to (row, column)
   std::string hpa;           // cursor to a column of its row
   std::string vpa;           // cursor to a row, its column kept
-  std::string cuf;           // cursor right n columns
+  std::string cuf, cub;      // cursor right or left n columns
+  std::string cud, cuu;      // cursor down or up n rows
+  std::string cuf1, cub1;    // cursor right or left one column
+  std::string cud1, cuu1;    // cursor down or up one row
   std::string cr;            // cursor to column 0
-  std::string cud1;          // cursor down a row
+  std::string home;          // cursor to the top-left corner
   std::string el;            // blank to the end of the row
   std::string ech;           // blank n cells, the cursor kept
   std::string clear;         // blank the screen, cursor home

@@ -71,7 +71,7 @@ const BytesCase kBytesCases[] = {
   {"ScreenMovesOnceForOneCell", "screen", 8,
    {"        ", "        "}, {},
    {"        ", "     y  "}, {},
-   R"(\E[2;6Hy)"},
+   R"(^J\E[5Cy)"},
   {"ScreenWritesColouredBlanksForWantOfBce", "screen", 8,
    {"abcdefgh"}, {"wwwwwwww"},
    {"        "}, {"wwwwwwww"},
@@ -146,16 +146,16 @@ const BytesCase kBytesCases[] = {
   {"MachLeavesTheBottomRightCell", "mach-color", 4,
    {"    ", "    "}, {},
    {"    ", "  yz"}, {},
-   R"(\E[2;3Hy)"},
+   R"(^J  y)"},
   // vt100: no colours, so default blanks are all there is; padding left out.
   {"Vt100MovesAndSetsBoldWithoutPadding", "vt100", 8,
    {"        ", "        "}, {},
    {"        ", "  b     "}, {"", "  b"},
-   R"(\E[2;3H\E[1mb)"},
+   R"(^J  \E[1mb)"},
   {"Vt100WritesTheBottomRightCell", "vt100", 8,
    {"        ", "        "}, {},
    {"        ", "       z"}, {},
-   R"(\E[2;8Hz)"},
+   R"(^J\E[7Cz)"},
   {"Vt100KnowsNoCursorPlaceAfterTheLastColumn", "vt100", 8,
    {"        ", "        ", "        "}, {},
    {"       x", "y       ", "        "}, {},
@@ -165,6 +165,22 @@ const BytesCase kBytesCases[] = {
    {"abcdefgh"}, {"wwwwwwww"},
    {"        "}, {"wwwwwwww"},
    R"(\E[37m\E[44m\E[K)"},
+  {"XtermGoesDownAndBackOneByteEachForTheLastDigits", "xterm-256color", 4,
+   {"ab1 ", "ab2 ", "ab3 "}, {},
+   {"ab2 ", "ab3 ", "ab4 "}, {},
+   R"(ab2^J^H3^J^H4)"},
+  {"XtermGoesDownTwoRowsAndRightByTheCellsInBetween", "xterm-256color", 6,
+   {"a     ", "      ", "  b   "}, {},
+   {"x     ", "      ", "  y   "}, {},
+   R"(x^J^J y)"},
+  {"XtermGoesDownThreeRowsByLineFeeds", "xterm-256color", 4,
+   {"    ", "    ", "    ", "   a"}, {},
+   {"    ", "    ", "    ", "  ba"}, {},
+   R"(^J^J^J  b)"},
+  {"TmuxPlacesTheCursorAgainAfterTheLastColumn", "tmux-256color", 4,
+   {"    ", "    "}, {},
+   {"   x", "  y "}, {},
+   R"(   x\E[2;3Hy)"},
   {"XtermWritesReverseBlanks", "xterm-256color", 8,
    {"abcdefgh"}, {},
    {"        "}, {"rrrrrrrr"},
@@ -208,7 +224,7 @@ TEST(WriteChanges, WritesOnlyTheRunsItIsGiven) {
   ShownTerminal terminal = ShowingPicture(before, 2, 4, 4);
   std::string out;
   WriteChanges(caps, after, {ChangedRun{0, 1, 1}}, terminal, out);
-  EXPECT_EQ(Spelled(out), R"(\E[1Cb)");
+  EXPECT_EQ(Spelled(out), R"(\E[Cb)");
   EXPECT_EQ(terminal.cells[1], after[1]);
   EXPECT_EQ(terminal.cells[0], before[0]);
   EXPECT_EQ(terminal.cells[4], before[4]);

@@ -237,14 +237,16 @@ TEST(FrameWriter, WritesOnlyWhatChanged) {
 
 // After the changes the cursor goes where it is to be shown the shortest
 // way: back along its row to a column or to the first one, up its column, to
-// the start of the next row, or anywhere.
+// the start of the next row, home, or one row down or up and a column aside
+// with the terminal's one-byte moves.
 TEST(FrameWriter, ShowsTheCursorTheShortestWay) {
   struct Case {
     int row, column;
     const char* move;
   };
-  const Case cases[] = {{2, 8, ""},        {2, 3, "\x1b[4G"}, {2, 0, "\r"},
-                        {0, 8, "\x1b[1d"}, {3, 0, "\r\n"},    {0, 0, "\x1b[1;1H"}};
+  const Case cases[] = {{2, 8, ""},       {2, 3, "\x1b[5D"},  {2, 0, "\r"},       {0, 8, "\x1b[1d"},
+                        {3, 0, "\r\n"},   {0, 0, "\x1b[H"},   {3, 7, "\n\b"},     {3, 9, "\n "},
+                        {1, 8, "\x1b[A"}, {1, 7, "\x1b[A\b"}, {0, 2, "\x1b[1;3H"}};
   for (const Case& c : cases) {
     FrameWriter writer;
     writer.Open(Xterm());
