@@ -33,6 +33,10 @@ struct TerminalCaps {
   bool xenl = false;  // ... only when the next character comes
   bool bce = false;   // blanks take the current background
   bool msgr = false;  // the cursor may move with attributes on
+  // The terminal takes several parameters in one SGR sequence (ESC [ a;b m),
+  // as its own description writes them (op, sgr): SGR capabilities written
+  // one after another may then be joined into one.
+  bool sgrParameters = false;
 };
 
 // The capabilities of the loaded terminal description (TerminfoLoad).

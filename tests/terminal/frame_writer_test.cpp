@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, FrameWriterOn,
     testing::Values(Layout{"xterm-256color", 6, 20, 6, 20}, Layout{"xterm-256color", 8, 26, 6, 20},
                     Layout{"xterm", 6, 20, 6, 20}, Layout{"tmux-256color", 6, 20, 6, 20},
-                    Layout{"screen", 7, 24, 6, 20}, Layout{"vt100", 6, 20, 6, 20},
-                    Layout{"xterm-mono", 6, 20, 6, 20}),
+                    Layout{"screen", 7, 24, 6, 20}, Layout{"linux", 6, 20, 6, 20},
+                    Layout{"vt100", 6, 20, 6, 20}, Layout{"xterm-mono", 6, 20, 6, 20}),
     [](const testing::TestParamInfo<Layout>& param) {
       std::string name = param.param.terminal;
       for (char& ch : name)
