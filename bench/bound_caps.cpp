@@ -102,10 +102,20 @@ bool LoadBoundCaps(const std::string& type, BoundCaps* caps) {
   c.downKey = Str("kcud1");
   const int colours = tigetnum("colors");
   c.colours = colours > 0 && !c.setafCap.empty() && !c.setabCap.empty() ? colours : 0;
-  c.csiSgr = IsCsiSgr(bold) && IsCsiSgr(rev) && sgr0.size() >= 3 &&
-             sgr0.compare(sgr0.size() - 3, 3, "\x1b[m") == 0 &&
-             (c.colours == 0 || (IsCsiSgr(tiparm(c.setafCap.c_str(), 1)) &&
+  const std::string rmacs = Str("rmacs"), op = Str("op"), sgr = Str("sgr");
+  std::string sgr0Sgr = sgr0;
+  if (!rmacs.empty() && sgr0.size() > rmacs.size()) {
+    if (sgr0.compare(0, rmacs.size(), rmacs) == 0) sgr0Sgr = sgr0.substr(rmacs.size());
+    if (sgr0.compare(sgr0.size() - rmacs.size(), rmacs.size(), rmacs) == 0)
+      sgr0Sgr = sgr0.substr(0, sgr0.size() - rmacs.size());
+  }
+  const std::size_t csi = sgr.find("\x1b[0");
+  const bool parameters = (IsCsiSgr(op) && op.find(';') != std::string::npos) ||
+                          (csi != std::string::npos && sgr.find(';', csi) != std::string::npos);
+  c.csiSgr = parameters && IsCsiSgr(bold) && IsCsiSgr(rev) && IsCsiSgr(sgr0Sgr) &&
+             (c.colours == 0 || (IsCsiSgr(op) && IsCsiSgr(tiparm(c.setafCap.c_str(), 1)) &&
                                  IsCsiSgr(tiparm(c.setabCap.c_str(), 1))));
+  c.sgr0Sgr = static_cast<int>(sgr0Sgr.size());
   del_curterm(cur_term);
   set_curterm(saved);
   *caps = c;

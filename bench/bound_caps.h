@@ -14,9 +14,13 @@ struct BoundCaps {
   bool hasCud = false, hasCuu = false, hasCuf = false, hasCub = false;
   bool hasEch = false, hasRep = false;
   int colours = 0;
-  // Whether bold, rev, setaf and setab are each one CSI ... m sequence and
-  // sgr0 ends in CSI m: they may then be joined by hand into one sequence.
+  // Whether bold, rev, setaf, setab and op are each one SGR sequence (CSI
+  // ... m), sgr0 is one with at most the line-drawing set's end beside it,
+  // and the terminal takes several parameters in one (its op or sgr): the
+  // capabilities may then be joined into one sequence, as the frame writer
+  // does. sgr0Sgr: the length of sgr0's SGR sequence alone.
   bool csiSgr = false;
+  int sgr0Sgr = 0;
   // The formatted capabilities (kept to measure them).
   std::string cupCap, hpaCap, vpaCap, cudCap, cuuCap, cufCap, cubCap, echCap, repCap;
   std::string setafCap, setabCap;

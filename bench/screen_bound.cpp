@@ -55,38 +55,52 @@ int CombinedStyleCost(const Style& a, const Style& b) {
   return std::min(Sgr(change), resetCost);
 }
 
+// Capabilities sent for one change of style: their bytes and how many.
+struct Sent {
+  int bytes = 0, count = 0;
+  void Add(int n) {
+    bytes += n;
+    ++count;
+  }
+  // Joined into one SGR sequence: each join saves ESC [ and m for a ';'.
+  int Joined() const { return count > 1 ? bytes - 2 * (count - 1) : bytes; }
+};
+
 // The colours of b set, the foreground and the background where they
 // change: op first when either goes back to the default.
-int ColoursCost(const BoundCaps& caps, bool fgChange, bool bgChange, const Style& b) {
-  if (caps.colours == 0) return 0;
-  int n = 0;
+void AddColours(const BoundCaps& caps, bool fgChange, bool bgChange, const Style& b, Sent& sent) {
+  if (caps.colours == 0) return;
   if ((fgChange && b.defaultFg) || (bgChange && b.defaultBg)) {
-    n += caps.op > 0 ? caps.op : kNone;
+    sent.Add(caps.op > 0 ? caps.op : kNone);
     fgChange = !b.defaultFg;
     bgChange = !b.defaultBg;
   }
-  if (fgChange) n += caps.Setaf(CursesColour(b.fg));
-  if (bgChange) n += caps.Setab(CursesColour(b.bg));
-  return n;
+  if (fgChange) sent.Add(caps.Setaf(CursesColour(b.fg)));
+  if (bgChange) sent.Add(caps.Setab(CursesColour(b.bg)));
 }
 
-// The same one capability at a time; sgr0 is the only way to turn bold or
-// reverse off.
-int TerminfoStyleCost(const BoundCaps& caps, const Style& a, const Style& b) {
+// The same with the terminal's capabilities, one after another or joined;
+// sgr0 is the only way to turn bold or reverse off.
+int TerminfoStyleCost(const BoundCaps& caps, bool join, const Style& a, const Style& b) {
   if (a == b) return 0;
-  const int reset = caps.sgr0 + (b.bold ? caps.bold : 0) + (b.reverse ? caps.rev : 0) +
-                    ColoursCost(caps, !b.defaultFg, !b.defaultBg, b);
-  if ((a.bold && !b.bold) || (a.reverse && !b.reverse)) return reset;
-  const int change = (b.bold && !a.bold ? caps.bold : 0) +
-                     (b.reverse && !a.reverse ? caps.rev : 0) +
-                     ColoursCost(caps, a.fg != b.fg || a.defaultFg != b.defaultFg,
-                                 a.bg != b.bg || a.defaultBg != b.defaultBg, b);
-  return std::min(change, reset);
+  auto total = [&](const Sent& c) { return join ? c.Joined() : c.bytes; };
+  Sent reset;
+  reset.Add(join ? caps.sgr0Sgr : caps.sgr0);
+  if (b.bold) reset.Add(caps.bold);
+  if (b.reverse) reset.Add(caps.rev);
+  AddColours(caps, !b.defaultFg, !b.defaultBg, b, reset);
+  if ((a.bold && !b.bold) || (a.reverse && !b.reverse)) return total(reset);
+  Sent change;
+  if (b.bold && !a.bold) change.Add(caps.bold);
+  if (b.reverse && !a.reverse) change.Add(caps.rev);
+  AddColours(caps, a.fg != b.fg || a.defaultFg != b.defaultFg,
+             a.bg != b.bg || a.defaultBg != b.defaultBg, b, change);
+  return std::min(total(change), total(reset));
 }
 
 int StyleCost(const BoundCaps& caps, BoundStyle kind, const Style& a, const Style& b) {
-  return kind == BoundStyle::Combined && caps.csiSgr ? CombinedStyleCost(a, b)
-                                                     : TerminfoStyleCost(caps, a, b);
+  if (kind == BoundStyle::ByHand && caps.csiSgr) return CombinedStyleCost(a, b);
+  return TerminfoStyleCost(caps, kind != BoundStyle::Terminfo && caps.csiSgr, a, b);
 }
 
 int CharBytes(const PtyCell& c) { return static_cast<int>(c.ch.size()); }

@@ -9,8 +9,10 @@
 // (hpa, cuf, cub, cuf1 or cub1 repeated, cr and a move right, or the
 // unchanged cells in between written again). The style changes are counted
 // either one capability at a time as a terminfo program sends them, or with
-// SGR sequences combined by hand where the terminal's attributes are all
-// CSI ... m. The terminal starts in its default style; the cursor is hidden,
+// the capabilities joined into one SGR sequence where the terminal's
+// attributes are all CSI ... m (as the frame writer joins them), or with SGR
+// sequences combined by hand (bold and reverse off by 22 and 27, which no
+// capability names). The terminal starts in its default style; the cursor is hidden,
 // so where it ends costs nothing.
 #pragma once
 
@@ -24,6 +26,6 @@ using ScreenCells = std::vector<std::vector<PtyCell>>;
 ScreenCells CaptureScreen(PtySession& session);
 bool SameCell(const PtyCell& a, const PtyCell& b);
 bool SameScreen(const ScreenCells& a, const ScreenCells& b);
-enum class BoundStyle { Terminfo, Combined };
+enum class BoundStyle { Terminfo, Joined, ByHand };
 long FewestBytes(const ScreenCells& before, const ScreenCells& after, const BoundCaps& caps,
                  BoundStyle kind = BoundStyle::Terminfo);

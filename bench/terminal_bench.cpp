@@ -75,9 +75,11 @@ bool MenuUp(PtySession& s, const char* title) {
   return true;
 }
 
-// Bytes per key over presses presses, and the bound of each.
+// Bytes per key over presses presses, and the bounds of each: with the
+// capabilities joined where the terminal allows (the bound), one at a time,
+// and with SGR sequences made by hand.
 struct KeyBytes {
-  double ours = 0, bound = 0, combined = 0;
+  double ours = 0, bound = 0, separate = 0, byHand = 0;
 };
 
 std::optional<KeyBytes> PressKeys(PtySession& s, const std::string& key, int presses,
@@ -90,12 +92,14 @@ std::optional<KeyBytes> PressKeys(PtySession& s, const std::string& key, int pre
     if (!WaitChangeThenQuiet(s, before)) return std::nullopt;
     k.ours += static_cast<double>(s.BytesReceived() - start);
     const ScreenCells after = CaptureScreen(s);
-    k.bound += static_cast<double>(FewestBytes(before, after, caps));
-    k.combined += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::Combined));
+    k.bound += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::Joined));
+    k.separate += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::Terminfo));
+    k.byHand += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::ByHand));
   }
   k.ours /= presses;
   k.bound /= presses;
-  k.combined /= presses;
+  k.separate /= presses;
+  k.byHand /= presses;
   return k;
 }
 
@@ -231,7 +235,7 @@ int main() {
     Figure down = MakeFigure(std::string("bytes per Down in the main menu, TERM=") + term +
                                  ", against the fewest bytes with its capabilities",
                              "B", 1.05, "<= 1.05x");
-    std::vector<double> combined;
+    std::vector<double> separate, byHand;
     std::map<std::string, std::vector<double>> peerBytes;
     for (int run = 0; run < runs; ++run) {
       PtySession s(demo.Setup(term));
@@ -246,7 +250,8 @@ int main() {
       if (const auto k = PressKeys(s, caps.downKey, 6, caps)) {
         down.ours.push_back(k->ours);
         down.reference.push_back(k->bound);
-        combined.push_back(k->combined);
+        separate.push_back(k->separate);
+        byHand.push_back(k->byHand);
       }
       if (std::string(term) != "xterm-256color") continue;
       s.SendKeys("\x16");  // Ctrl-V: the version notice, waiting for Enter
@@ -262,10 +267,11 @@ int main() {
           peerBytes[peer.name].push_back(k->ours);
       }
     }
-    down.note = (caps.csiSgr ? "with SGR sequences combined by hand the bound is " +
-                                   Number(Median(combined)) + " B (ours " +
-                                   Number(Median(down.ours) / Median(combined)) + "x)"
-                             : std::string("no combined SGR: the attributes are not all CSI m")) +
+    down.note = (caps.csiSgr ? "the capabilities joined into one SGR sequence; one at a time " +
+                                   Number(Median(separate)) + " B, by hand (22, 27) " +
+                                   Number(Median(byHand)) + " B (ours " +
+                                   Number(Median(down.ours) / Median(byHand)) + "x)"
+                             : std::string("the attributes are not all CSI m: one at a time")) +
                 (peerBytes.empty() ? "" : "; " + PeerNote(peerBytes, "B", Median(down.ours)));
     PrintFigure(down);
   }

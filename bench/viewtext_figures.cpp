@@ -32,7 +32,7 @@ std::string MakeText(const TempDir& dir, const std::string& name, int mb) {
 
 // write and writev calls of a command run in the pseudo-terminal, by strace.
 std::optional<long> StracedWriteCalls(const std::vector<std::string>& command, bool waitsForKey,
-                               const TempDir& dir) {
+                                      const TempDir& dir) {
   const std::string stats = dir.Path("strace.txt");
   PtyOptions options{
       "/usr/bin/strace", {"-c", "-e", "trace=write,writev", "-o", stats}, dir.Path()};
