@@ -280,9 +280,10 @@ int main() {
   {
     Figure burst = MakeFigure("write calls for 50 Downs queued at once in the main menu", "calls",
                               1, "one write");
-    std::map<std::string, std::vector<double>> peerWrites;
+    std::map<std::string, std::vector<double>> peerWrites, peerBytes;
     std::vector<double> bytes;
-    auto queued = [&](PtySession& s) -> std::optional<double> {
+    // The write calls the queued keys bring; their bytes go to sent.
+    auto queued = [&](PtySession& s, std::vector<double>& sent) -> std::optional<double> {
       std::string keys;
       for (int k = 0; k < 50; ++k) keys += xterm.downKey;
       const ScreenCells before = CaptureScreen(s);
@@ -290,7 +291,7 @@ int main() {
       const auto start = s.BytesReceived();
       s.SendKeys(keys);
       WaitChangeThenQuiet(s, before, 500);
-      bytes.push_back(static_cast<double>(s.BytesReceived() - start));
+      sent.push_back(static_cast<double>(s.BytesReceived() - start));
       const long after = WriteCalls(s.Pid());
       if (calls < 0 || after < 0) return std::nullopt;
       return static_cast<double>(after - calls);
@@ -298,18 +299,19 @@ int main() {
     for (int run = 0; run < runs; ++run) {
       PtySession s(demo.Setup());
       if (!MenuUp(s, kTitle)) break;
-      if (const auto n = queued(s)) {
+      if (const auto n = queued(s, bytes)) {
         burst.ours.push_back(*n);
         burst.reference.push_back(1);
       }
       for (const Peer& peer : peers) {
         PtySession p(PeerMenu(peer, kTitle, MainMenuEntries(), 9, demo.work.Path()));
         WaitQuiet(p, 500, 10000);
-        if (const auto n = queued(p)) peerWrites[peer.name].push_back(*n);
+        if (const auto n = queued(p, peerBytes[peer.name])) peerWrites[peer.name].push_back(*n);
       }
     }
-    burst.note = "ours " + Number(Median(std::vector<double>(bytes.begin(), bytes.end()))) +
-                 " B in all; " + PeerNote(peerWrites, "writes", Median(burst.ours));
+    burst.note = "ours " + Number(Median(bytes)) + " B in all; " +
+                 PeerNote(peerWrites, "writes", Median(burst.ours)) + "; " +
+                 PeerNote(peerBytes, "B", Median(bytes));
     PrintFigure(burst);
   }
 
