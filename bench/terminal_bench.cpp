@@ -164,14 +164,14 @@ std::optional<double> TimeToFrame(const PtyOptions& options, const ScreenCells& 
 }
 
 std::string PeerNote(const std::map<std::string, std::vector<double>>& peers,
-                     const std::string& unit, double ours) {
+                     const std::string& unit, double ours, const std::string& prefix = "beside: ") {
   std::string note;
   for (const auto& [name, values] : peers) {
     if (values.empty()) continue;
     note += (note.empty() ? "" : "; ") + name + " " + Number(Median(values)) + " " + unit + " (" +
             Number(Minimum(values)) + "), ours " + Number(ours / Median(values)) + "x of it";
   }
-  return note.empty() ? "" : "beside: " + note;
+  return note.empty() ? "" : prefix + note;
 }
 
 }  // namespace
@@ -311,7 +311,7 @@ int main() {
     }
     burst.note = "ours " + Number(Median(bytes)) + " B in all; " +
                  PeerNote(peerWrites, "writes", Median(burst.ours)) + "; " +
-                 PeerNote(peerBytes, "B", Median(bytes));
+                 PeerNote(peerBytes, "B", Median(bytes), "");
     PrintFigure(burst);
   }
 
