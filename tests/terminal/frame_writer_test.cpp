@@ -79,7 +79,7 @@ class PictureMaker {
   PictureMaker(const TerminalCaps& caps, int rows, int columns, unsigned seed)
       : rows_(rows), columns_(columns), random_(seed), picture_(rows * columns) {
     if (caps.colours > 0) {
-      const int bright = caps.colours >= 16 ? 15 : 7;
+      const int8_t bright = caps.colours >= 16 ? 15 : 7;
       pens_ = {Pen{},           Pen{7, 4},  Pen{bright, 4, true}, Pen{0, 7},
                Pen{3, 1, true}, Pen{6, -1}, Pen{-1, 2},           Pen{7, 0, false, true}};
     } else {
