@@ -7,7 +7,8 @@ namespace {
 // ESC [ params m, the params digits and semicolons alone: one SGR sequence,
 // which sets its parameters in order, so that two of them written back to
 // back do what one does with the parameters of both joined by ';'
-// (ECMA-48; an empty parameter is 0).
+// (ECMA-48). An empty parameter is 0, as sgr0's own ESC [ m has it, so that
+// sgr0 joined to bold is ESC [ ;1 m.
 bool IsSgr(const std::string& s) {
   return s.size() >= 3 && s[0] == '\x1b' && s[1] == '[' && s.back() == 'm' &&
          s.find_first_not_of("0123456789;", 2) == s.size() - 1;
