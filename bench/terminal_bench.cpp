@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "bench/bound_caps.h"
 #include "bench/figures.h"
+#include "bench/menu_sessions.h"
 #include "bench/peers.h"
 #include "bench/printer_series.h"
 #include "bench/process_util.h"
@@ -28,120 +28,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char kTitle[] = " Specify Hardware Configuration ";
-const char kPrinterTitle[] = " Select Printer ";
 constexpr int kSeriesLength = 200;
-
-// The setup binary measured: this build's, or another one named by
-// BENCH_SETUP (to measure an older build with the same benchmark).
-std::string SetupBin() {
-  const char* other = std::getenv("BENCH_SETUP");
-  return other && *other ? other : SETUP_BIN;
-}
 
 int Runs() {
   const char* text = std::getenv("BENCH_RUNS");
   const int n = text ? std::atoi(text) : 5;
   return n > 0 ? n : 5;
-}
-
-// The demo medium's copies: the medium (CD-ROM D:) and a work folder (C:)
-// holding the printer list.
-struct Demo {
-  TempDir medium{"bench-medium-"};
-  TempDir work{"bench-work-"};
-  explicit Demo(const std::vector<std::string>& printers = {}) {
-    fs::copy(DEMO_MEDIUM, medium.Path(), fs::copy_options::recursive);
-    if (printers.empty())
-      fs::copy_file(fs::path(DEMO_MEDIUM) / "PRINTER.LST", work.Path("PRINTER.LST"));
-    else
-      WritePrinterList(printers, work.Path("PRINTER.LST"));
-  }
-  PtyOptions Setup(const std::string& term = "xterm-256color") const {
-    PtyOptions options{SetupBin(),
-                       {"--cdrom", "D=" + medium.Path(), "--medium", medium.Path(), "--drive",
-                        "C=" + work.Path(), "NOINIT"},
-                       work.Path()};
-    options.env = {{"TERM", term}};
-    return options;
-  }
-};
-
-bool MenuUp(PtySession& s, const char* title) {
-  if (!s.WaitForText(title, 15000)) return false;
-  WaitQuiet(s, 300, 10000);
-  return true;
-}
-
-// Bytes per key over presses presses, and the bounds of each: with the
-// capabilities joined where the terminal allows (the bound), one at a time,
-// and with SGR sequences made by hand.
-struct KeyBytes {
-  double ours = 0, bound = 0, separate = 0, byHand = 0;
-};
-
-std::optional<KeyBytes> PressKeys(PtySession& s, const std::string& key, int presses,
-                                  const BoundCaps& caps) {
-  KeyBytes k;
-  for (int i = 0; i < presses; ++i) {
-    const ScreenCells before = CaptureScreen(s);
-    const auto start = s.BytesReceived();
-    s.SendKeys(key);
-    if (!WaitChangeThenQuiet(s, before)) return std::nullopt;
-    k.ours += static_cast<double>(s.BytesReceived() - start);
-    const ScreenCells after = CaptureScreen(s);
-    k.bound += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::Joined));
-    k.separate += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::Terminfo));
-    k.byHand += static_cast<double>(FewestBytes(before, after, caps, BoundStyle::ByHand));
-  }
-  k.ours /= presses;
-  k.bound /= presses;
-  k.separate /= presses;
-  k.byHand /= presses;
-  return k;
-}
-
-// Key presses until the list scrolls with every further one.
-void PressOften(PtySession& s, const std::string& key, int presses) {
-  for (int i = 0; i < presses; ++i) s.SendKeys(key);
-  WaitQuiet(s, 300, 10000);
-}
-
-std::vector<std::pair<std::string, std::string>> MainMenuEntries() {
-  std::vector<std::pair<std::string, std::string>> entries;
-  for (const char* label :
-       {"Graphics Mode", "Memory Mode", "Input Device", "Sound (Digital) Device",
-        "Music (MIDI) Device", "Primary Printer", "Secondary Printer", "Install Tidepool Explorer",
-        "Save the Configuration and Exit"})
-    entries.push_back({label, "Not Selected"});
-  return entries;
-}
-
-std::vector<std::pair<std::string, std::string>> SeriesEntries() {
-  std::vector<std::pair<std::string, std::string>> entries;
-  for (const std::string& name : PrinterSeries(kSeriesLength)) entries.push_back({name, "-"});
-  return entries;
-}
-
-// The session of a program at its first menu (setup's main menu, or the
-// printer list reached from it).
-struct Program {
-  std::string name;
-  PtyOptions options;
-  const char* title;
-  bool printerList = false;  // setup: go on to the printer list
-};
-
-std::optional<double> OpenMenu(PtySession& s, const Program& p, const BoundCaps& caps) {
-  if (!MenuUp(s, p.title == kPrinterTitle && p.printerList ? kTitle : p.title)) return std::nullopt;
-  if (p.printerList) {
-    PressOften(s, caps.downKey, 5);  // to Primary Printer
-    s.SendKeys("\r");
-    if (!MenuUp(s, kPrinterTitle)) return std::nullopt;
-  }
-  return 0.0;
 }
 
 // Milliseconds from the start of the program until the screen is frame.
@@ -203,7 +95,7 @@ int main() {
     std::map<std::string, std::vector<double>> peerBytes;
     for (int run = 0; run < runs; ++run) {
       PtySession s(seriesDemo.Setup());
-      if (!OpenMenu(s, {"setup", {}, kPrinterTitle, true}, xterm)) {
+      if (!OpenPrinterList(s, xterm)) {
         std::printf("setup did not show the printer list\n%s", s.ScreenText().c_str());
         return 1;
       }
@@ -213,7 +105,8 @@ int main() {
         list.reference.push_back(k->bound);
       }
       for (const Peer& peer : peers) {
-        PtySession p(PeerMenu(peer, "Select Printer", SeriesEntries(), 17, seriesDemo.work.Path()));
+        PtySession p(
+            PeerMenu(peer, "Select Printer", PrinterEntries(series), 17, seriesDemo.work.Path()));
         WaitQuiet(p, 500, 10000);
         PressOften(p, xterm.downKey, 30);
         if (const auto k = PressKeys(p, xterm.downKey, 6, xterm))
@@ -239,7 +132,7 @@ int main() {
     std::map<std::string, std::vector<double>> peerBytes;
     for (int run = 0; run < runs; ++run) {
       PtySession s(demo.Setup(term));
-      if (!MenuUp(s, kTitle)) {
+      if (!MenuUp(s, kMainMenuTitle)) {
         std::printf("setup did not show its main menu\n%s", s.ScreenText().c_str());
         return 1;
       }
@@ -260,7 +153,7 @@ int main() {
         noticeCpu.push_back(CpuPercent(s, 1000));
       }
       for (const Peer& peer : peers) {
-        PtyOptions options = PeerMenu(peer, kTitle, MainMenuEntries(), 9, demo.work.Path());
+        PtyOptions options = PeerMenu(peer, kMainMenuTitle, MainMenuEntries(), 9, demo.work.Path());
         PtySession p(options);
         WaitQuiet(p, 500, 10000);
         if (const auto k = PressKeys(p, caps.downKey, 6, caps))
@@ -298,13 +191,13 @@ int main() {
     };
     for (int run = 0; run < runs; ++run) {
       PtySession s(demo.Setup());
-      if (!MenuUp(s, kTitle)) break;
+      if (!MenuUp(s, kMainMenuTitle)) break;
       if (const auto n = queued(s, bytes)) {
         burst.ours.push_back(*n);
         burst.reference.push_back(1);
       }
       for (const Peer& peer : peers) {
-        PtySession p(PeerMenu(peer, kTitle, MainMenuEntries(), 9, demo.work.Path()));
+        PtySession p(PeerMenu(peer, kMainMenuTitle, MainMenuEntries(), 9, demo.work.Path()));
         WaitQuiet(p, 500, 10000);
         if (const auto n = queued(p, peerBytes[peer.name])) peerWrites[peer.name].push_back(*n);
       }
@@ -327,7 +220,7 @@ int main() {
     std::map<std::string, ScreenCells> frames;
     std::map<std::string, PtyOptions> options;
     for (const Peer& peer : peers) {
-      options[peer.name] = PeerMenu(peer, kTitle, MainMenuEntries(), 9, demo.work.Path());
+      options[peer.name] = PeerMenu(peer, kMainMenuTitle, MainMenuEntries(), 9, demo.work.Path());
       PtySession p(options[peer.name]);
       WaitQuiet(p, 500, 10000);
       frames[peer.name] = CaptureScreen(p);
