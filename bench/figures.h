@@ -49,7 +49,7 @@ inline std::vector<double> Ratios(const Figure& f) {
 
 inline std::string Number(double v) {
   char text[32];
-  if (v >= 100 || v == static_cast<long long>(v))
+  if (v >= 100 || v == static_cast<double>(static_cast<long long>(v)))
     std::snprintf(text, sizeof text, "%.0f", v);
   else if (v >= 10)
     std::snprintf(text, sizeof text, "%.1f", v);

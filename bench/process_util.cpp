@@ -59,17 +59,30 @@ long CpuTicks(pid_t pid) {
 
 long TicksPerSecond() { return sysconf(_SC_CLK_TCK); }
 
-long PrivateKb(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+namespace {
+
+long FieldKb(const std::string& path, const std::string& field) {
+  std::ifstream in(path);
   std::string key;
-  long total = 0;
   while (in >> key) {
-    long value = 0;
-    if (key == "Private_Clean:" || key == "Private_Dirty:") {
+    if (key == field + ":") {
+      long value = -1;
       in >> value;
-      total += value;
+      return value;
     }
     in.ignore(1 << 20, '\n');
   }
-  return total;
+  return -1;
 }
+
+}  // namespace
+
+long SmapsKb(pid_t pid, const std::string& field) {
+  return FieldKb("/proc/" + std::to_string(pid) + "/smaps_rollup", field);
+}
+
+long StatusKb(pid_t pid, const std::string& field) {
+  return FieldKb("/proc/" + std::to_string(pid) + "/status", field);
+}
+
+long WriteCalls(pid_t pid) { return FieldKb("/proc/" + std::to_string(pid) + "/io", "syscw"); }

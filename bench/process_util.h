@@ -1,6 +1,6 @@
 // Small helpers of the process benchmarks: timed runs of a program with its
-// standard streams on files, the CPU time and private memory of a running
-// process from /proc.
+// standard streams on files, the CPU time, memory and write calls of a
+// running process from /proc.
 #pragma once
 
 #include <sys/types.h>
@@ -17,8 +17,16 @@ double TimedRun(const std::vector<std::string>& argv, const std::string& in,
 long CpuTicks(pid_t pid);
 long TicksPerSecond();
 
-// Private memory (clean and dirty, not shared library pages) in KB.
-long PrivateKb(pid_t pid);
+// A field of /proc/PID/smaps_rollup ("Private_Dirty") or /proc/PID/status
+// ("VmHWM"), in KB; -1 when it cannot be read. Pages of a file written a
+// moment ago (a binary just linked) count as dirty until the kernel has
+// written them back: call sync() before measuring.
+long SmapsKb(pid_t pid, const std::string& field);
+long StatusKb(pid_t pid, const std::string& field);
+
+// Write calls (write, writev, ...) of a process so far (syscw of
+// /proc/PID/io); -1 when it cannot be read.
+long WriteCalls(pid_t pid);
 
 // Milliseconds of the steady clock.
 double NowMs();

@@ -1,9 +1,12 @@
 #include "bench/screen_bound.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
+
+constexpr int kNone = INT_MAX / 4;
 
 struct Style {
   int fg = 7, bg = 0;
@@ -15,7 +18,10 @@ Style StyleOf(const PtyCell& c) {
   return {c.fg, c.bg, c.bold, c.reverse, c.defaultFg, c.defaultBg};
 }
 
-int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+// The curses colour number of a PC colour.
+int CursesColour(int pc) { return (pc & 0xA) | (pc & 1) << 2 | (pc & 4) >> 2; }
+
+int Repeated(int one, int n) { return one > 0 ? one * n : kNone; }
 
 // Lengths of SGR parameters: "39", "3N" and "9N" for the foreground; "49",
 // "4N" and "10N" for the background; "1" and "22" bold, "7" and "27" reverse.
@@ -49,45 +55,93 @@ int CombinedStyleCost(const Style& a, const Style& b) {
   return std::min(Sgr(change), resetCost);
 }
 
-// The same with the capabilities of the terminal's description (xterm-256color):
-// setaf ESC [ 3N m or ESC [ 9N m, setab ESC [ 4N m or ESC [ 10N m, op
-// ESC [ 39;49 m for both default colours, bold ESC [ 1 m, rev ESC [ 7 m, and
-// sgr0 ESC ( B ESC [ m, the only way to turn bold or reverse off.
-int ColoursCost(bool fgChange, bool bgChange, const Style& b) {
-  int n = 0;
-  const bool anyDefault = (fgChange && b.defaultFg) || (bgChange && b.defaultBg);
-  if (anyDefault) {
-    n += 8;  // op
-    fgChange = fgChange || !b.defaultFg;
-    bgChange = bgChange || !b.defaultBg;
-    if (b.defaultFg) fgChange = false;
-    if (b.defaultBg) bgChange = false;
+// Capabilities sent for one change of style: their bytes and how many.
+struct Sent {
+  int bytes = 0, count = 0;
+  void Add(int n) {
+    bytes += n;
+    ++count;
   }
-  if (fgChange) n += 5;
-  if (bgChange) n += !b.defaultBg && b.bg >= 8 ? 6 : 5;
-  return n;
+  // Joined into one SGR sequence: each join saves ESC [ and m for a ';'.
+  int Joined() const { return count > 1 ? bytes - 2 * (count - 1) : bytes; }
+};
+
+// The colours of b set, the foreground and the background where they
+// change: op first when either goes back to the default.
+void AddColours(const BoundCaps& caps, bool fgChange, bool bgChange, const Style& b, Sent& sent) {
+  if (caps.colours == 0) return;
+  if ((fgChange && b.defaultFg) || (bgChange && b.defaultBg)) {
+    sent.Add(caps.op > 0 ? caps.op : kNone);
+    fgChange = !b.defaultFg;
+    bgChange = !b.defaultBg;
+  }
+  if (fgChange) sent.Add(caps.Setaf(CursesColour(b.fg)));
+  if (bgChange) sent.Add(caps.Setab(CursesColour(b.bg)));
 }
 
-int TerminfoStyleCost(const Style& a, const Style& b) {
+// The same with the terminal's capabilities, one after another or joined;
+// sgr0 is the only way to turn bold or reverse off.
+int TerminfoStyleCost(const BoundCaps& caps, bool join, const Style& a, const Style& b) {
   if (a == b) return 0;
-  // After sgr0 everything of b that is not the default is set again.
-  const int reset =
-      6 + (b.bold ? 4 : 0) + (b.reverse ? 4 : 0) + ColoursCost(!b.defaultFg, !b.defaultBg, b);
-  if ((a.bold && !b.bold) || (a.reverse && !b.reverse)) return reset;
-  const int change = (b.bold && !a.bold ? 4 : 0) + (b.reverse && !a.reverse ? 4 : 0) +
-                     ColoursCost(a.fg != b.fg || a.defaultFg != b.defaultFg,
-                                 a.bg != b.bg || a.defaultBg != b.defaultBg, b);
-  return std::min(change, reset);
+  auto total = [&](const Sent& c) { return join ? c.Joined() : c.bytes; };
+  Sent reset;
+  reset.Add(join ? caps.sgr0Sgr : caps.sgr0);
+  if (b.bold) reset.Add(caps.bold);
+  if (b.reverse) reset.Add(caps.rev);
+  AddColours(caps, !b.defaultFg, !b.defaultBg, b, reset);
+  if ((a.bold && !b.bold) || (a.reverse && !b.reverse)) return total(reset);
+  Sent change;
+  if (b.bold && !a.bold) change.Add(caps.bold);
+  if (b.reverse && !a.reverse) change.Add(caps.rev);
+  AddColours(caps, a.fg != b.fg || a.defaultFg != b.defaultFg,
+             a.bg != b.bg || a.defaultBg != b.defaultBg, b, change);
+  return std::min(total(change), total(reset));
 }
 
-int StyleCost(BoundStyle kind, const Style& a, const Style& b) {
-  return kind == BoundStyle::Terminfo ? TerminfoStyleCost(a, b) : CombinedStyleCost(a, b);
+int StyleCost(const BoundCaps& caps, BoundStyle kind, const Style& a, const Style& b) {
+  if (kind == BoundStyle::ByHand && caps.csiSgr) return CombinedStyleCost(a, b);
+  return TerminfoStyleCost(caps, kind != BoundStyle::Terminfo && caps.csiSgr, a, b);
 }
 
 int CharBytes(const PtyCell& c) { return static_cast<int>(c.ch.size()); }
 
-int CupCost(int row, int col) {
-  return col == 0 ? 3 + Digits(row + 1) : 4 + Digits(row + 1) + Digits(col + 1);
+// Along the column from row from to row to.
+int VerticalCost(const BoundCaps& caps, int from, int to) {
+  if (from == to) return 0;
+  const int n = std::abs(to - from);
+  int best = caps.Vpa(to);
+  if (to > from) best = std::min({best, caps.Cud(n), Repeated(caps.cud1, n)});
+  if (to < from) best = std::min({best, caps.Cuu(n), Repeated(caps.cuu1, n)});
+  return best;
+}
+
+// Along a row from column from to column to, by moves alone.
+int HorizontalCost(const BoundCaps& caps, int from, int to) {
+  if (from == to) return 0;
+  const int n = std::abs(to - from);
+  int best = caps.Hpa(to);
+  if (to > from) best = std::min({best, caps.Cuf(n), Repeated(caps.cuf1, n)});
+  if (to < from) best = std::min({best, caps.Cub(n), Repeated(caps.cub1, n)});
+  if (caps.cr > 0)
+    best =
+        std::min(best, caps.cr + (to == 0 ? 0 : std::min(caps.Cuf(to), Repeated(caps.cuf1, to))));
+  return best;
+}
+
+// The unchanged cells of row from column from up to column to written again,
+// in their styles, starting in style s (left as the last cell's).
+int RewriteCost(const BoundCaps& caps, BoundStyle kind, const std::vector<PtyCell>& row, int from,
+                int to, Style& s) {
+  int bytes = 0;
+  for (int k = from; k < to; ++k) {
+    bytes += StyleCost(caps, kind, s, StyleOf(row[k])) + CharBytes(row[k]);
+    s = StyleOf(row[k]);
+  }
+  return bytes;
+}
+
+bool Erasable(const BoundCaps& caps, const Style& s) {
+  return !s.reverse && (caps.bce || s.defaultBg);
 }
 
 }  // namespace
@@ -113,7 +167,8 @@ bool SameScreen(const ScreenCells& a, const ScreenCells& b) {
   return true;
 }
 
-long FewestBytes(const ScreenCells& before, const ScreenCells& after, BoundStyle kind) {
+long FewestBytes(const ScreenCells& before, const ScreenCells& after, const BoundCaps& caps,
+                 BoundStyle kind) {
   long bytes = 0;
   Style style;                   // the terminal's default
   int curRow = -1, curCol = -1;  // unknown
@@ -122,50 +177,59 @@ long FewestBytes(const ScreenCells& before, const ScreenCells& after, BoundStyle
     const int cols = static_cast<int>(row.size());
     for (int c = 0; c < cols; ++c) {
       if (SameCell(before[r][c], row[c])) continue;
-      // A move to (r, c), or a rewrite of the unchanged cells from the cursor.
-      int move = CupCost(r, c);
-      if (curRow == r && curCol <= c) {
-        if (curCol == c) {
-          move = 0;
-        } else {
-          move = std::min(move, 3 + Digits(c - curCol));  // ESC [ n C
-          move = std::min(move, 3 + Digits(c + 1));       // ESC [ n G
-          int rewrite = 0;
-          Style s = style;
-          for (int k = curCol; k < c; ++k) {
-            rewrite += StyleCost(kind, s, StyleOf(row[k])) + CharBytes(row[k]);
-            s = StyleOf(row[k]);
-          }
-          if (rewrite < move) {
-            move = rewrite;
-            style = s;
+      // A move to (r, c), or a move down the column and the unchanged cells
+      // before c written again (every cell of the row left of c is).
+      int move = caps.Cup(r, c);
+      if (r == 0 && c == 0 && caps.home > 0) move = std::min(move, caps.home);
+      if (curRow >= 0) {
+        const int down = VerticalCost(caps, curRow, r);
+        move = std::min(move, down + HorizontalCost(caps, curCol, c));
+        Style s = style;
+        int rewrite = kNone;
+        if (c > curCol) rewrite = down + RewriteCost(caps, kind, row, curCol, c, s);
+        Style fromStart = style;
+        if (caps.cr > 0 && c > 0) {
+          const int again = down + caps.cr + RewriteCost(caps, kind, row, 0, c, fromStart);
+          if (again < rewrite) {
+            rewrite = again;
+            s = fromStart;
           }
         }
-      } else if (curRow >= 0 && r == curRow + 1 && c == 0) {
-        move = std::min(move, 2);  // CR LF
+        if (rewrite < move) {
+          move = rewrite;
+          style = s;
+        }
       }
       bytes += move;
-      bytes += StyleCost(kind, style, StyleOf(row[c]));
+      bytes += StyleCost(caps, kind, style, StyleOf(row[c]));
       style = StyleOf(row[c]);
+      int same = 1;
+      while (c + same < cols && SameCell(row[c + same], row[c])) ++same;
       // A run of blanks in one style may be erased instead of written: to the
-      // end of the row (ESC [ K), or n cells (ESC [ n X) with the cursor left
-      // where it is and moved on after (ESC [ n C).
-      int blanks = 0;
-      while (c + blanks < cols && row[c + blanks].ch == " " && StyleOf(row[c + blanks]) == style)
-        ++blanks;
-      if (blanks > 0 && c + blanks == cols && blanks > 3) {
-        bytes += 3;
-        curRow = curCol = -1;
-        break;
+      // end of the row (el), or n cells (ech) with the cursor left where it
+      // is and moved on after.
+      if (row[c].ch == " " && Erasable(caps, style)) {
+        if (c + same == cols && caps.el > 0 && caps.el < same) {
+          bytes += caps.el;
+          curRow = r;
+          curCol = c;
+          break;
+        }
+        if (caps.hasEch && caps.Ech(same) + caps.Cuf(same) < same) {
+          bytes += caps.Ech(same);
+          curRow = r;
+          curCol = c;  // the cursor stays at the run's start; the next move starts there
+          c += same - 1;
+          continue;
+        }
       }
-      if (blanks > 0 && 6 + Digits(blanks) * 2 < blanks) {
-        bytes += 3 + Digits(blanks);
-        curRow = r;
-        curCol = c;  // the cursor stays at the run's start; the next move starts there
-        c += blanks - 1;
-        continue;
+      // A run of one character written once and repeated.
+      if (caps.hasRep && CharBytes(row[c]) == 1 && caps.Rep(same) < same) {
+        bytes += caps.Rep(same);
+        c += same - 1;
+      } else {
+        bytes += CharBytes(row[c]);
       }
-      bytes += CharBytes(row[c]);
       curRow = r;
       curCol = c + 1;
       if (curCol >= cols) curRow = curCol = -1;  // the wrap is pending: place it again

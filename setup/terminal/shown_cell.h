@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-// How a cell is drawn: curses colour numbers (-1 the terminal's default),
-// bold, reverse, and whether its character is from the line-drawing set.
+// How a cell is drawn: curses colour numbers (-1 the terminal's default, up
+// to 15), bold, reverse, and whether its character is from the line-drawing
+// set. A byte each: the writer keeps two pictures of 2,000 such cells.
 struct Pen {
-  int fg = -1;
-  int bg = -1;
+  int8_t fg = -1;
+  int8_t bg = -1;
   bool bold = false;
   bool reverse = false;
   bool acs = false;

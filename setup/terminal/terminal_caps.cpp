@@ -9,6 +9,17 @@ std::string Cap(const char* name) {
   return s ? WithoutPadding(s) : "";
 }
 
+// op as one SGR sequence of two parameters (ESC [ 39;49 m), or sgr writing
+// its attributes as the parameters of one (ESC [ 0 ... ;1 ... m).
+bool TakesSgrParameters(const std::string& op, const std::string& sgr) {
+  const bool opJoined = op.size() > 3 && op.compare(0, 2, "\x1b[") == 0 && op.back() == 'm' &&
+                        op.find(';') != std::string::npos &&
+                        op.find_first_not_of("0123456789;", 2) == op.size() - 1;
+  const std::size_t csi = sgr.find("\x1b[0");
+  return opJoined || (csi != std::string::npos && sgr.find(";", csi) != std::string::npos &&
+                      sgr.find('m', csi) != std::string::npos);
+}
+
 }  // namespace
 
 TerminalCaps LoadTerminalCaps() {
@@ -17,8 +28,15 @@ TerminalCaps LoadTerminalCaps() {
   caps.hpa = Cap("hpa");
   caps.vpa = Cap("vpa");
   caps.cuf = Cap("cuf");
-  caps.cr = Cap("cr");
+  caps.cub = Cap("cub");
+  caps.cud = Cap("cud");
+  caps.cuu = Cap("cuu");
+  caps.cuf1 = Cap("cuf1");
+  caps.cub1 = Cap("cub1");
   caps.cud1 = Cap("cud1");
+  caps.cuu1 = Cap("cuu1");
+  caps.cr = Cap("cr");
+  caps.home = Cap("home");
   caps.el = Cap("el");
   caps.ech = Cap("ech");
   caps.clear = Cap("clear");
@@ -43,6 +61,7 @@ TerminalCaps LoadTerminalCaps() {
   caps.xenl = TerminfoFlag("xenl");
   caps.bce = TerminfoFlag("bce");
   caps.msgr = TerminfoFlag("msgr");
+  caps.sgrParameters = TakesSgrParameters(caps.op, Cap("sgr"));
   return caps;
 }
 

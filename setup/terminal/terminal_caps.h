@@ -10,9 +10,12 @@ struct TerminalCaps {
   std::string cup;           // cursor to (row, column)
   std::string hpa;           // cursor to a column of its row
   std::string vpa;           // cursor to a row, its column kept
-  std::string cuf;           // cursor right n columns
+  std::string cuf, cub;      // cursor right or left n columns
+  std::string cud, cuu;      // cursor down or up n rows
+  std::string cuf1, cub1;    // cursor right or left one column
+  std::string cud1, cuu1;    // cursor down or up one row
   std::string cr;            // cursor to column 0
-  std::string cud1;          // cursor down a row
+  std::string home;          // cursor to the top-left corner
   std::string el;            // blank to the end of the row
   std::string ech;           // blank n cells, the cursor kept
   std::string clear;         // blank the screen, cursor home
@@ -30,6 +33,10 @@ struct TerminalCaps {
   bool xenl = false;  // ... only when the next character comes
   bool bce = false;   // blanks take the current background
   bool msgr = false;  // the cursor may move with attributes on
+  // The terminal takes several parameters in one SGR sequence (ESC [ a;b m),
+  // as its own description writes them (op, sgr): SGR capabilities written
+  // one after another may then be joined into one.
+  bool sgrParameters = false;
 };
 
 // The capabilities of the loaded terminal description (TerminfoLoad).

@@ -46,8 +46,8 @@ ShownCell TerminalDisplay::CellFor(VideoCell cell) const {
   shown.pen.bold = style.bold;
   shown.pen.reverse = style.reverse;
   if (depth_ != ColourDepth::None) {
-    shown.pen.fg = style.fg;
-    shown.pen.bg = style.bg;
+    shown.pen.fg = static_cast<int8_t>(style.fg);
+    shown.pen.bg = static_cast<int8_t>(style.bg);
   }
   const uint8_t ch = style.hidden || cell.ch == 0 ? ' ' : cell.ch;
   if (ch >= 0x20 && ch < 0x7F) {

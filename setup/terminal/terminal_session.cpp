@@ -82,7 +82,10 @@ TerminalHandover MakeHandover(int rows, const std::string& mouseOn, const termio
 termios ProgramModes(const termios& shell) {
   termios t = shell;
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
-  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  // CR and LF are cursor moves of the frame writer (cr, cud1): written as
+  // they are, never CR LF for LF, LF for CR, or nothing for a CR the kernel
+  // thinks is at the first column already.
+  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR);
   t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
   t.c_lflag |= NOFLSH;
   t.c_cc[VMIN] = 1;

@@ -25,9 +25,10 @@
 
 // The modes the program runs in, made from the shell's: keys raw (no line
 // editing, no signal, flow-control or literal-next keys, no break or parity
-// marks), nothing echoed, CR and NL kept apart on input and NL not turned
-// into CR NL on output, no flush of the queues on an interrupt key, and a
-// read that returns as soon as one byte is there.
+// marks), nothing echoed, CR and NL kept apart on input and written as they
+// are on output (no CR NL for NL, no NL for CR, no CR left out), no flush of
+// the queues on an interrupt key, and a read that returns as soon as one
+// byte is there.
 termios ProgramModes(const termios& shell);
 
 struct TerminalSize {

@@ -79,7 +79,7 @@ class PictureMaker {
   PictureMaker(const TerminalCaps& caps, int rows, int columns, unsigned seed)
       : rows_(rows), columns_(columns), random_(seed), picture_(rows * columns) {
     if (caps.colours > 0) {
-      const int bright = caps.colours >= 16 ? 15 : 7;
+      const int8_t bright = caps.colours >= 16 ? 15 : 7;
       pens_ = {Pen{},           Pen{7, 4},  Pen{bright, 4, true}, Pen{0, 7},
                Pen{3, 1, true}, Pen{6, -1}, Pen{-1, 2},           Pen{7, 0, false, true}};
     } else {
@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, FrameWriterOn,
     testing::Values(Layout{"xterm-256color", 6, 20, 6, 20}, Layout{"xterm-256color", 8, 26, 6, 20},
                     Layout{"xterm", 6, 20, 6, 20}, Layout{"tmux-256color", 6, 20, 6, 20},
-                    Layout{"screen", 7, 24, 6, 20}, Layout{"vt100", 6, 20, 6, 20},
-                    Layout{"xterm-mono", 6, 20, 6, 20}),
+                    Layout{"screen", 7, 24, 6, 20}, Layout{"linux", 6, 20, 6, 20},
+                    Layout{"vt100", 6, 20, 6, 20}, Layout{"xterm-mono", 6, 20, 6, 20}),
     [](const testing::TestParamInfo<Layout>& param) {
       std::string name = param.param.terminal;
       for (char& ch : name)
@@ -237,14 +237,16 @@ TEST(FrameWriter, WritesOnlyWhatChanged) {
 
 // After the changes the cursor goes where it is to be shown the shortest
 // way: back along its row to a column or to the first one, up its column, to
-// the start of the next row, or anywhere.
+// the start of the next row, home, or one row down or up and a column aside
+// with the terminal's one-byte moves.
 TEST(FrameWriter, ShowsTheCursorTheShortestWay) {
   struct Case {
     int row, column;
     const char* move;
   };
-  const Case cases[] = {{2, 8, ""},        {2, 3, "\x1b[4G"}, {2, 0, "\r"},
-                        {0, 8, "\x1b[1d"}, {3, 0, "\r\n"},    {0, 0, "\x1b[1;1H"}};
+  const Case cases[] = {{2, 8, ""},       {2, 3, "\x1b[5D"},  {2, 0, "\r"},       {0, 8, "\x1b[1d"},
+                        {3, 0, "\r\n"},   {0, 0, "\x1b[H"},   {3, 7, "\n\b"},     {3, 9, "\n "},
+                        {1, 8, "\x1b[A"}, {1, 7, "\x1b[A\b"}, {0, 2, "\x1b[1;3H"}};
   for (const Case& c : cases) {
     FrameWriter writer;
     writer.Open(Xterm());

@@ -71,7 +71,28 @@ TEST(TerminalSession, ModesAreThoseCursesGaveTheProgram) {
   for (const auto& c : cases) {
     const CursesSession curses = RunCurses({"xterm-256color", c.shell});
     ASSERT_TRUE(curses.ran) << c.name;
-    ExpectSameModes(curses.program, ProgramModes(curses.shell), c.name);
+    // Except that CR and LF go out as they are written, from any shell: the
+    // frame writer moves the cursor with them.
+    termios expected = curses.program;
+    expected.c_oflag &= ~static_cast<tcflag_t>(OCRNL | ONOCR);
+    ExpectSameModes(expected, ProgramModes(curses.shell), c.name);
+  }
+}
+
+// Whatever the shell's output modes, the kernel neither adds a CR to a line
+// feed, nor turns a CR into a line feed, nor drops a CR; the rest of output
+// processing stays as the shell had it.
+TEST(TerminalSession, CarriageReturnAndLineFeedAreWrittenAsTheyAre) {
+  const tcflag_t outputs[] = {0,
+                              OPOST,
+                              OPOST | ONLCR,
+                              OPOST | OCRNL,
+                              OPOST | ONOCR | ONLRET,
+                              OPOST | ONLCR | OCRNL | ONOCR | ONLRET};
+  for (const tcflag_t output : outputs) {
+    const termios program = ProgramModes(Shell(ICRNL, output, ICANON | ECHO, 1, 0));
+    EXPECT_EQ(program.c_oflag & (ONLCR | OCRNL | ONOCR), 0u) << std::hex << output;
+    EXPECT_EQ(program.c_oflag & (OPOST | ONLRET), output & (OPOST | ONLRET)) << std::hex << output;
   }
 }
 
