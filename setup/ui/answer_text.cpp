@@ -167,7 +167,9 @@ uint16_t KeyOfName(const std::string& name) {
   if (name.size() == 6 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
     char* end = nullptr;
     const long value = std::strtol(name.c_str() + 2, &end, 16);
-    if (end && *end == '\0' && value > 0 && value <= 0xFFFF) return static_cast<uint16_t>(value);
+    // Ctrl-Z suspends a terminal run and never reaches the program as a key.
+    if (end && *end == '\0' && value > 0 && value <= 0xFFFF && value != Key::CtrlZ)
+      return static_cast<uint16_t>(value);
   }
   return 0;
 }

@@ -109,6 +109,43 @@ TEST_F(Terminal, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_EQ(end->signal, SIGTERM);
 }
 
+// Run as a job of a job-control shell, the program stops on Ctrl-Z as on
+// kill -TSTP, with the terminal given back, and fg (SIGCONT) redraws it.
+TEST_F(Terminal, CtrlZSuspendsAndContinuingRedraws) {
+  struct Case {
+    const char* name;
+    std::function<void(PtySession&)> suspend;
+  };
+  const Case cases[] = {
+      {"the Ctrl-Z key", [](PtySession& s) { s.SendKeys("\x1a"); }},
+      {"kill -TSTP", [](PtySession& s) { s.Signal(SIGTSTP); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options = SetupOptions({"NOINIT"});
+    options.recordStty = true;
+    options.asJob = true;
+    auto session = std::make_unique<PtySession>(options);
+    WaitForMenu(*session);
+    c.suspend(*session);
+    ASSERT_TRUE(WaitUntil(*session, [&] { return session->Stopped() && !session->AltScreen(); }))
+        << session->ScreenText();
+    ExpectGivenBack(*session);
+    session->Signal(SIGCONT);
+    ASSERT_TRUE(WaitUntil(*session, [&] {
+      return !session->Stopped() && session->AltScreen() &&
+             session->ScreenText().find(kMenuTitle) != std::string::npos;
+    })) << session->ScreenText();
+    session->SendKeys("\x1b");
+    ASSERT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
+    session->SendKeys("y");
+    std::optional<PtyExit> end = session->WaitExit(10000);
+    ASSERT_TRUE(end.has_value()) << session->ScreenText();
+    EXPECT_FALSE(end->signaled);
+    EXPECT_EQ(end->code, 0);
+  }
+}
+
 TEST_F(Terminal, TooSmallShowsHowToLeaveAndDropsWhatIsTyped) {
   auto session = Start(20, 60);
   ASSERT_TRUE(session->WaitForText("Please enlarge the terminal to 80x24 (now 60x20).", 10000))

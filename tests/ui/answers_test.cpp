@@ -77,6 +77,9 @@ TEST(AnswerText, FoldsTextsAndNamesKeys) {
   EXPECT_EQ(KeyOfName("q"), 'Q');
   EXPECT_EQ(KeyOfName("F11"), 0);
   EXPECT_EQ(KeyOfName("Enterprise"), 0);
+  // Ctrl-Z suspends a terminal run: no step can answer with it.
+  EXPECT_EQ(KeyOfName("0x001A"), 0);
+  EXPECT_EQ(KeyOfName("0x001B"), Key::Esc);
 }
 
 std::string StringListOf(const std::vector<std::string>& texts) {
