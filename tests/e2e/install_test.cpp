@@ -157,6 +157,27 @@ TEST_F(Install, TooLittleSpaceEndsTheProgramAfterTheMessage) {
   EXPECT_FALSE(work_.Exists("TIDEPOOL"));
 }
 
+// A drive letter no drive answers to is no full disk: the notice says so
+// and the field comes back.
+TEST_F(Install, ADriveThatIsNotThereIsAnInvalidDriveLetter) {
+  auto session = StartInstall();
+  PtySession& s = *session;
+  Type(s, "E:\\GAME");
+  Answer(s, "Invalid drive letter", kEnter);
+  ASSERT_TRUE(s.WaitUntil(
+      [&](PtySession&) {
+        return s.ScreenText().find(kAsk) != std::string::npos && FieldText(s) == "C:\\TIDEPOOL";
+      },
+      kWait))
+      << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find("You do not have enough free disk space"), std::string::npos);
+  Type(s, "C:\\GAME");
+  Answer(s, "\"GAME\" directory doesn't exist", "y");
+  FinishAndLeave(s, 8);
+  session.reset();
+  EXPECT_TRUE(work_.Exists("GAME/SETUP.BAT"));
+}
+
 TEST_F(Install, TheRootIsUsedOnlyWhenTheUserAgrees) {
   auto session = StartInstall();
   PtySession& s = *session;
