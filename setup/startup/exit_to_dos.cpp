@@ -2,12 +2,16 @@
 
 #include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
+#include "setup/install/install_state.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 
 namespace {
+const char kNotSaved[] = "The configuration was not saved.";
+
 // Set while the configuration is being written at exit. A critical error in
 // that write (a write-protected disk, say) can end in Quit, which comes back
 // here with no message: the program is leaving already, so it leaves at once
@@ -38,10 +42,17 @@ void ExitToDos(const char* message) {
   }
   if (!savingAtExit) {
     SavingAtExit saving;
+    // From inside an unfinished install flow (the exit question, Quit in the
+    // critical-error box) the save goes where the flow began, not where its
+    // walk of the destination stopped.
+    if (InstallStartDir[0]) ChangeDir(InstallStartDir);
     WriteConfiguration(&setupState);
     RestoreCritErrorVector();
     DosTerminate(0);
   }
+  // Quit while the save itself met a critical error: nothing was saved.
+  PutString(kNotSaved);
+  SetCursor(0, 3);
   RestoreCritErrorVector();
-  DosTerminate(0);
+  DosTerminate(1);
 }

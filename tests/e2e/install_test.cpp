@@ -178,6 +178,99 @@ TEST_F(Install, ADriveThatIsNotThereIsAnInvalidDriveLetter) {
   EXPECT_TRUE(work_.Exists("GAME/SETUP.BAT"));
 }
 
+// Leaving from inside the flow saves where the flow began, not in the
+// directory the walk of a half-made path stopped in.
+TEST_F(Install, TheExitQuestionInAHalfWalkedPathSavesWhereTheFlowBegan) {
+  work_.Dir("GAMES");
+  auto session = StartInstall();
+  PtySession& s = *session;
+  Type(s, "C:\\GAMES\\NEW");
+  Answer(s, "\"NEW\" directory doesn't exist", "n");
+  ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait))
+      << s.ScreenText();
+  s.SendKeys(kEsc);
+  Answer(s, "Do you want to exit to DOS? (Y or N)", "y");
+  ExpectExit(s);
+  session.reset();
+  EXPECT_EQ(work_.Read("SETUP.DAT").size(), 32u);
+  EXPECT_TRUE(work_.Exists("CONFIG.DAT"));
+  EXPECT_FALSE(work_.Exists("GAMES/SETUP.DAT"));
+  EXPECT_FALSE(work_.Exists("GAMES/CONFIG.DAT"));
+}
+
+// Quit in the critical-error box of a write-protected floppy saves where the
+// flow began; where that cannot be written either, the user is told and the
+// status says so.
+TEST_F(Install, QuitOnAWriteProtectedFloppySavesWhereTheFlowBegan) {
+  struct Case {
+    const char* name;
+    bool startOnFloppy;  // the flow begins in A:\ (the host's folder is the floppy's)
+  };
+  const Case cases[] = {{"begun on C:", false}, {"begun on the floppy", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir floppy("e2e-floppy-");
+    work_.Clear();
+    std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.Path("PRINTER.LST"));
+    PtyOptions options = SetupOptions({"NOINIT"});
+    options.args.insert(options.args.begin(), {"--floppy", "A=" + floppy.Path() + ",ro"});
+    if (c.startOnFloppy) {
+      // A floppy-based product saves on a floppy too.
+      std::string cfg = medium_.Read("SETUP.CFG");
+      const std::string type = "SetupType=CDROM";
+      ASSERT_NE(cfg.find(type), std::string::npos);
+      medium_.Write("SETUP.CFG", cfg.replace(cfg.find(type), type.size(), "SetupType=FLOPPYBASED"));
+      options.cwd = floppy.Path();
+      std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", floppy.Path("PRINTER.LST"));
+    }
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return MenuShows(s, 9); }, kWait)) << s.ScreenText();
+    s.SendKeys(std::string(kUp) + kUp);
+    ASSERT_TRUE(
+        s.WaitForText("Install application using currently entered setup information", kWait))
+        << s.ScreenText();
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait))
+        << s.ScreenText();
+    Type(s, "A:\\GAME");
+    Answer(s, "\"GAME\" directory doesn't exist", "y");
+    // The 66-character line starts over the box's left border, in column 7.
+    const char* protectedLine =
+        "Drive A: is write protected.  Please adjust the write protect tab.";
+    ASSERT_TRUE(s.WaitForText(protectedLine, kWait)) << s.ScreenText();
+    EXPECT_EQ(s.RowText(20).find(protectedLine), 7u) << s.ScreenText();
+    s.SendKeys("q");
+    if (c.startOnFloppy) {
+      // The save meets the same disk: the box again, on the cleared screen,
+      // and Quit leaves unsaved.
+      ASSERT_TRUE(s.WaitUntil(
+          [&](PtySession&) {
+            const std::string text = s.ScreenText();
+            return text.find(protectedLine) != std::string::npos &&
+                   text.find(kAsk) == std::string::npos;
+          },
+          kWait))
+          << s.ScreenText();
+      s.SendKeys("q");
+    }
+    std::optional<PtyExit> end = s.WaitExit(kWait);
+    ASSERT_TRUE(end.has_value()) << s.ScreenText();
+    EXPECT_FALSE(end->signaled);
+    const std::string shown = s.ScreenText();
+    if (c.startOnFloppy) {
+      EXPECT_NE(end->code, 0);
+      EXPECT_NE(shown.find("The configuration was not saved."), std::string::npos) << shown;
+      EXPECT_FALSE(work_.Exists("SETUP.DAT"));
+    } else {
+      EXPECT_EQ(end->code, 0);
+      EXPECT_EQ(work_.Read("SETUP.DAT").size(), 32u);
+      EXPECT_TRUE(work_.Exists("CONFIG.DAT"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(floppy.Path("SETUP.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(floppy.Path("CONFIG.DAT")));
+  }
+}
+
 TEST_F(Install, TheRootIsUsedOnlyWhenTheUserAgrees) {
   auto session = StartInstall();
   PtySession& s = *session;
