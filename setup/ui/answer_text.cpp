@@ -135,6 +135,16 @@ std::string FirstSentence(const std::string& text) {
   return Trimmed(stop == std::string::npos ? text : text.substr(0, stop + 1));
 }
 
+std::string WithoutYesOrNo(const std::string& text) {
+  const std::string out = Trimmed(text);
+  constexpr char kHint[] = "(y or n)";
+  constexpr std::size_t n = sizeof kHint - 1;
+  if (out.size() > n && SameFolded(out.substr(out.size() - n), kHint) &&
+      Blank(out[out.size() - n - 1]))
+    return Trimmed(out.substr(0, out.size() - n));
+  return out;
+}
+
 std::string KeyName(uint16_t key) {
   for (const auto& n : kNames)
     if (n.key == key) return n.name;

@@ -165,6 +165,44 @@ TEST_F(AnswersTest, QuestionsAndNoticesTakeTheirKeys) {
             "Drive A: not ready.  Please close the drive door. / Quit or Retry? -> R\n");
 }
 
+// A question is named by its text with or without the "(Y or N)" it ends
+// with; anything shorter or longer is another screen.
+TEST_F(AnswersTest, AQuestionIsNamedWithOrWithoutItsYOrN) {
+  const char* question = "Do you want to exit to DOS? (Y or N)";
+  const struct {
+    const char* step;
+    bool fits;
+  } cases[] = {
+      {"press Do you want to exit to DOS? (Y or N) -> Y\n", true},
+      {"press Do you want to exit to DOS? -> Y\n", true},
+      {"press  do you want to exit to dos? (y or n)  -> Y\n", true},
+      {"press do you want to exit to dos?  -> y\n", true},
+      {"press Do you want to exit to DOS -> Y\n", false},
+      {"press Do you want to exit -> Y\n", false},
+      {"press (Y or N) -> Y\n", false},
+      {"press Do you want to exit to DOS? (Y or N) (Y or N) -> Y\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ResetAnswers();
+    Replay(c.step);
+    if (c.fits) {
+      ::testing::internal::CaptureStdout();
+      EXPECT_EQ(PromptBox(question, nullptr, 0x3F), 'Y');
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(question) + " -> Y\n");
+    } else {
+      EXPECT_EQ(MisfitStatus([&] { PromptBox(question, nullptr, 0x3F); }), 2);
+      EXPECT_NE(said.find("not this screen"), std::string::npos) << said;
+    }
+  }
+  // Under a warning, the question is the second line: the warning names it.
+  ResetAnswers();
+  Replay("press A graphics mode has not been selected -> Y\n");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(PromptBox("A graphics mode has not been selected", question, 0x4F), 'Y');
+  ::testing::internal::GetCapturedStdout();
+}
+
 TEST_F(AnswersTest, EveryMisfitEndsWithStatusTwoAndRunsTheCleanup) {
   static int cleanups;
   const struct {
