@@ -62,6 +62,9 @@ TEST(AnswerText, FoldsTextsAndNamesKeys) {
   EXPECT_EQ(FoldedText("  220h (Default) "), "220h");
   EXPECT_EQ(FoldedText("IRQ 5 (DEFAULT)"), "irq 5");
   EXPECT_EQ(FoldedText("Name(Default)"), "name(default)");  // no blank: part of the name
+  EXPECT_EQ(WithoutYesOrNo(" Keep it? (y or n) "), "Keep it?");
+  EXPECT_EQ(WithoutYesOrNo("Name(Y or N)"), "Name(Y or N)");  // no blank: part of the text
+  EXPECT_EQ(WithoutYesOrNo("(Y or N)"), "(Y or N)");          // nothing would be left
   EXPECT_EQ(LabelOf("Graphics Mode        VGA 640x480"), "Graphics Mode");
   EXPECT_EQ(LabelOf("16-bit Stereo Sound Card"), "16-bit Stereo Sound Card");
   EXPECT_EQ(FirstSentence("Drive A: not ready.  Please close the drive door."),
@@ -187,9 +190,11 @@ TEST_F(AnswersTest, AQuestionIsNamedWithOrWithoutItsYOrN) {
     ResetAnswers();
     Replay(c.step);
     if (c.fits) {
+      uint16_t key = 0;
       ::testing::internal::CaptureStdout();
-      EXPECT_EQ(PromptBox(question, nullptr, 0x3F), 'Y');
+      EXPECT_EQ(MisfitStatus([&] { key = PromptBox(question, nullptr, 0x3F); }), -1) << said;
       EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(question) + " -> Y\n");
+      EXPECT_EQ(key, 'Y');
     } else {
       EXPECT_EQ(MisfitStatus([&] { PromptBox(question, nullptr, 0x3F); }), 2);
       EXPECT_NE(said.find("not this screen"), std::string::npos) << said;
