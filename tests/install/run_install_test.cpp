@@ -211,6 +211,16 @@ TEST_F(RunInstallTest, ACompletedFlowTakesTheChosenDriversAlong) {
   EXPECT_NE(RunInstall(), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "driver");
+  // Nor when another drive letter leads to the same folder.
+  MountDrive(4, DriveKind::HardDisk, work.Path("DEMO"));
+  ASSERT_EQ(ChangeDir("E:\\"), 0);
+  work.Clear();
+  work.Write("DEMO/DIGI.DRV", "driver");
+  keys.Add({Key::Enter, Key::Enter});
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunInstall(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "driver");
 }
 
 TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {
