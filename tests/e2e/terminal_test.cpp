@@ -115,18 +115,24 @@ TEST_F(Terminal, CtrlZSuspendsAndContinuingRedraws) {
   struct Case {
     const char* name;
     std::function<void(PtySession&)> suspend;
+    int rows;
+    const char* shown;  // on screen before the stop and after it
   };
   const Case cases[] = {
-      {"the Ctrl-Z key", [](PtySession& s) { s.SendKeys("\x1a"); }},
-      {"kill -TSTP", [](PtySession& s) { s.Signal(SIGTSTP); }},
+      {"the Ctrl-Z key", [](PtySession& s) { s.SendKeys("\x1a"); }, 25, kMenuTitle},
+      {"kill -TSTP", [](PtySession& s) { s.Signal(SIGTSTP); }, 25, kMenuTitle},
+      {"the Ctrl-Z key while the terminal is too small", [](PtySession& s) { s.SendKeys("\x1a"); },
+       20, "Please enlarge the terminal to 80x24"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtyOptions options = SetupOptions({"NOINIT"});
     options.recordStty = true;
     options.asJob = true;
+    options.rows = c.rows;
     auto session = std::make_unique<PtySession>(options);
-    WaitForMenu(*session);
+    ASSERT_TRUE(session->WaitForText(c.shown, 10000)) << session->ScreenText();
+    if (c.rows == 25) WaitForMenu(*session);
     c.suspend(*session);
     ASSERT_TRUE(WaitUntil(*session, [&] { return session->Stopped() && !session->AltScreen(); }))
         << session->ScreenText();
@@ -134,8 +140,12 @@ TEST_F(Terminal, CtrlZSuspendsAndContinuingRedraws) {
     session->Signal(SIGCONT);
     ASSERT_TRUE(WaitUntil(*session, [&] {
       return !session->Stopped() && session->AltScreen() &&
-             session->ScreenText().find(kMenuTitle) != std::string::npos;
+             session->ScreenText().find(c.shown) != std::string::npos;
     })) << session->ScreenText();
+    if (c.rows != 25) {
+      session->Resize(25, 80);
+      WaitForMenu(*session);
+    }
     session->SendKeys("\x1b");
     ASSERT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
     session->SendKeys("y");
