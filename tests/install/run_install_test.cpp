@@ -251,6 +251,7 @@ TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {
 
 TEST_F(RunInstallTest, AFailedBatchFileStillCopiesTheAddedFiles) {
   work.Dir("DEMO/DEMO.BAT");           // cannot be created as a file
+  work.Write("DIGI.DRV", "driver");    // chosen before, in the start directory
   keys.Add({Key::Enter, Key::Enter});  // the default, then the batch-file error
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunInstall(), 0);
@@ -258,6 +259,7 @@ TEST_F(RunInstallTest, AFailedBatchFileStillCopiesTheAddedFiles) {
   ASSERT_EQ(keys.seen.size(), 2u);
   EXPECT_EQ(BoxRow(keys.seen[1], 20), "Error:  Couldn't write batch file to destination drive.");
   EXPECT_EQ(work.Read("DEMO/README.TXT"), "read me");
+  EXPECT_FALSE(work.Exists("DEMO/DIGI.DRV")) << "taken along by a completed install only";
   EXPECT_EQ(CurrentDir(), "C:\\");
 }
 
