@@ -121,12 +121,20 @@ bool ProductExeExists() {
 
 int CheckDestination(char* path) {
   const char* error = nullptr;
+  bool noDrive = false;
   if (std::strlen(path) < 2) {
     error = "Error in path";
   } else if (SelectDrive(path[0]) != kDosOk) {
     error = "Invalid drive letter";
+    noDrive = true;
   } else if (path[1] != ':') {
     error = "Error in path";
+  }
+  // A drive that is not there has no free space to speak of: the letter is
+  // the error, not a full disk.
+  if (noDrive) {
+    ShowNotice(error, "Press ENTER to continue...", kWarningAttr);
+    return 0;
   }
 
   // DiskFreeBytes stays below 2 GB, as DOS counts; the need is worked out

@@ -11,6 +11,7 @@ int16_t DiskSpaceOk = 1;
 char SourceDir[kSourceDirMax + 1] = {};
 char DestinationPath[kDestinationFieldMax + 2] = {};
 InstallKeys installKeys = {};
+char InstallStartDir[kDosCurrentDirMax + 8] = {};
 
 void ReportInstallError(const char* text) {
   ShowNotice(text, "Press ENTER to continue...", 0x4F);
@@ -26,6 +27,7 @@ void ReleaseInstallStorage() {
 void ResetInstallState() {
   InstallContinue = 0;
   DiskSpaceOk = 1;
+  InstallStartDir[0] = '\0';
   ReleaseInstallStorage();
 }
 const ModuleReset kReset(ResetInstallState);

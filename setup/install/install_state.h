@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "setup/dos/dos_drives.h"
+
 // 1 while the install flow may go on; every refusal, failure and cancel
 // clears it.
 extern int16_t InstallContinue;
@@ -20,6 +22,11 @@ extern char SourceDir[kSourceDirMax + 1];
 // The destination as typed, plus the one backslash CheckDestination may put
 // after the colon.
 extern char DestinationPath[kDestinationFieldMax + 2];
+
+// The directory that was current when the running install flow began
+// ("C:\START"); empty outside the flow. The chosen drivers are copied from
+// there, and a save on leaving from inside the flow goes there.
+extern char InstallStartDir[kDosCurrentDirMax + 8];
 
 // Each value of SETUP.CFG is read into its own 512-byte area; a list is read
 // two bytes in and turned into a StringList in place, so its area has the two

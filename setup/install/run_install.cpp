@@ -8,6 +8,7 @@
 #include "setup/files/program_state.h"
 #include "setup/install/add_files.h"
 #include "setup/install/check_destination.h"
+#include "setup/install/chosen_drivers.h"
 #include "setup/install/destination_field.h"
 #include "setup/install/install_keys.h"
 #include "setup/install/install_screen.h"
@@ -67,8 +68,7 @@ void ShowInstalledMessage() {
 }
 
 int16_t RunInstall() {
-  char startDir[kDosCurrentDirMax + 8];
-  GetCurrentDir(startDir);
+  GetCurrentDir(InstallStartDir);
   PrepareInstall();
   if (!SetSourceDir() && InstallContinue == 1) {
     ReportInstallError("ERROR:  The program's directory path is too long.");
@@ -80,15 +80,21 @@ int16_t RunInstall() {
     WriteLaunchFiles();
     CopyAddFiles(SourceDir, DestinationPath);
   }
+  if (InstallContinue == 1) {
+    char destinationDir[kDosCurrentDirMax + 8];
+    GetCurrentDir(destinationDir);
+    CopyChosenDrivers(InstallStartDir, destinationDir);
+  }
   if (InstallContinue == 1) ShowInstalledMessage();
 
   int16_t result = 1;
   if (InstallContinue == 0) {
-    ChangeDir(startDir);
+    ChangeDir(InstallStartDir);
     result = 0;
   } else {
     InstallContinue = 0;
   }
+  InstallStartDir[0] = '\0';
   if (DiskSpaceOk == 0) {
     ReleaseInstallStorage();
     FatalExit(nullptr);  // saves the configuration, here in the start directory

@@ -57,6 +57,7 @@ constexpr uint16_t Backspace = 8;
 constexpr uint16_t Tab = 9;
 constexpr uint16_t Enter = 13;
 constexpr uint16_t CtrlV = 22;
+constexpr uint16_t CtrlZ = 26;  // the suspend key: the terminal's, never the program's
 constexpr uint16_t Esc = 27;
 constexpr uint16_t F1 = 0x3B00;
 constexpr uint16_t F10 = 0x4400;

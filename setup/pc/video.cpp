@@ -65,6 +65,8 @@ void VideoScroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left
 
 void VideoSetDisplay(VideoDisplay* d) { display = d; }
 
+bool VideoShown() { return display != nullptr; }
+
 void VideoPresent() {
   if (display) display->Present();
 }

@@ -46,6 +46,8 @@ struct VideoDisplay {
 };
 void VideoSetDisplay(VideoDisplay* display);  // null: nothing is shown (headless)
 void VideoPresent();
+// Whether a back end shows the grid (false without a terminal, in a replay).
+bool VideoShown();
 
 // Plain-text dump of one row (CP437 bytes as they are), for tests and the
 // shell transcript at exit.

@@ -19,7 +19,8 @@ constexpr TextRect kNoticeWindow = {9, 3, 12, 75};
 constexpr TextRect kNoticeText = {10, 8, 11, 71};
 constexpr int kPromptRow = 10;
 constexpr int kFieldRow = 11;
-constexpr int kScreenColumns = 80;
+constexpr TextRect kPromptWindow = {9, 9, 12, 68};
+constexpr int kFieldMinWidth = 8;
 
 bool Accepted(uint16_t key) {
   return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
@@ -28,11 +29,21 @@ bool Accepted(uint16_t key) {
 
 char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The field's cells from column: the end of the text when it is longer than
+// the field (a cell kept for the cursor after it), then blanks to the
+// field's end; the cursor after the text shown.
+void ShowField(int column, int row, int width, const char* buffer) {
+  const int length = static_cast<int>(std::strlen(buffer));
+  const int shown = std::min(length, width - 1);
+  const char* from = buffer + (length - shown);
+  SetCursor(column, row);
+  for (int i = 0; i < width; ++i) PutChar(i < shown ? static_cast<uint8_t>(from[i]) : ' ');
+  SetCursor(column + shown, row);
+}
 }  // namespace
 
-void EditPathField(int column, int row, char* buffer, int size, const char* prompt) {
-  SetCursor(column, row);
-  PutString(buffer);
+void EditPathField(int column, int row, int width, char* buffer, int size, const char* prompt) {
+  ShowField(column, row, width, buffer);
   std::string answer;
   switch (ReplayedFieldAnswer(prompt, static_cast<std::size_t>(size - 1), Accepted, &answer)) {
     case FieldAnswer::Esc:
@@ -40,11 +51,8 @@ void EditPathField(int column, int row, char* buffer, int size, const char* prom
       SetCursor(0, 26);
       return;
     case FieldAnswer::Text:
-      SetCursor(column, row);
-      EraseString(buffer);
       std::memcpy(buffer, answer.c_str(), answer.size() + 1);
-      SetCursor(column, row);
-      PutString(buffer);
+      ShowField(column, row, width, buffer);
       SetCursor(0, 26);
       return;
     case FieldAnswer::Keys:
@@ -63,23 +71,16 @@ void EditPathField(int column, int row, char* buffer, int size, const char* prom
       break;
     }
     if (key == Key::Backspace || key == Key::Delete) {
-      SetCursor(column, row);
-      EraseString(buffer);
-      SetCursor(column, row);
-      buffer[0] = '\0';
       length = 0;
     } else if (key == Key::Left) {
-      if (length > 0) {
-        buffer[--length] = '\0';
-        SetCursor(CursorColumn - 1, CursorRow);
-        PutChar(' ');
-        SetCursor(CursorColumn - 1, CursorRow);
-      }
+      if (length > 0) --length;
     } else if (length < size - 1 && Accepted(key)) {
       buffer[length++] = static_cast<char>(key);
-      buffer[length] = '\0';
-      PutChar(key);
+    } else {
+      continue;
     }
+    buffer[length] = '\0';
+    ShowField(column, row, width, buffer);
   }
   SetCursor(0, 26);
 }
@@ -88,19 +89,19 @@ void PromptDriverPath(char* out, const char* what) {
   char prompt[160];
   std::snprintf(prompt, sizeof prompt,
                 "Enter the path of %s%s below: ", CardListMode ? "the file " : "", what);
-  TextRect window = {9, 9, 12, 68};
+  TextRect window = kPromptWindow;
   OpenWindow(&window);
   const int column = CenterColumn(prompt);
   SetCursor(column, kPromptRow);
   PutString(prompt);
-  // A full 64-character path has to stay on the screen: the field starts
-  // under the prompt, or further left when the prompt is long.
-  const int fieldColumn = std::min(column, kScreenColumns - (kDriverPathSize - 1));
+  // The field starts under the prompt and ends inside the frame; a longer
+  // path scrolls within it.
+  const int width = std::max(kFieldMinWidth, window.right - column);
   // WorkDir can be two characters longer than the field takes.
   const std::size_t length = std::min(std::strlen(WorkDir), std::size_t{kDriverPathSize - 1});
   std::memcpy(out, WorkDir, length);
   out[length] = '\0';
-  EditPathField(fieldColumn, kFieldRow, out, kDriverPathSize, prompt);
+  EditPathField(column, kFieldRow, width, out, kDriverPathSize, prompt);
   CloseWindow(&window);
 }
 

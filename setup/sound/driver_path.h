@@ -11,12 +11,14 @@ constexpr int kDriverPathSize = 65;  // a path of at most 64 characters
 // characters). Esc clears PickerGoOn.
 void PromptDriverPath(char* out, const char* what);
 
-// Edits buffer (size bytes, NUL included) in place from (column, row) until
-// Enter or Esc: Backspace or Del empties it, Left drops the last character,
-// letters, digits, "\" and ":" are added while there is room; everything
-// else is ignored. Esc clears PickerGoOn. prompt names the field in the
-// recorded answers; a replay takes the step's text as if typed over it.
-void EditPathField(int column, int row, char* buffer, int size, const char* prompt);
+// Edits buffer (size bytes, NUL included) in place in the field of width
+// cells from (column, row) until Enter or Esc: Backspace or Del empties it,
+// Left drops the last character, letters, digits, "\" and ":" are added
+// while there is room; everything else is ignored. A text longer than the
+// field shows its end, the cursor in the field's last cell; the buffer keeps
+// it whole. Esc clears PickerGoOn. prompt names the field in the recorded
+// answers; a replay takes the step's text as if typed over it.
+void EditPathField(int column, int row, int width, char* buffer, int size, const char* prompt);
 
 // "The path you have entered is invalid..." Enter sets RetryPath, Esc clears
 // PickerGoOn.

@@ -55,6 +55,8 @@ void SetBannerClock(BannerNow clockNow, BannerNap clockNap) {
 void ShowBanner() {
   SetCursor(VideoCursorColumn, VideoCursorRow);
   for (const char* line : kBannerLines) ConsoleWriteLine(line);
+  // Without a terminal nobody sees the banner: no pause for it.
+  if (!VideoShown()) return;
   VideoPresent();
   // Two ticks of a whole-second clock: the pause lasts between one and two
   // seconds, depending on where in the first second we started.

@@ -3,12 +3,16 @@
 #include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_services.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
+#include "setup/install/install_state.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 
 namespace {
+const char kNotSaved[] = "The configuration was not saved.";
+
 // Set while the configuration is being written at exit. A critical error in
 // that write (a write-protected disk, say) can end in Quit, which comes back
 // here with no message: the program is leaving already, so it leaves at once
@@ -39,6 +43,10 @@ void ExitToDosWithStatus(const char* message, int status) {
 
 void ExitToDos(const char* message) {
   if (message) ExitToDosWithStatus(message, 1);
+  // From inside an unfinished install flow (the exit question, Quit in the
+  // critical-error box) the save goes where the flow began, not where its
+  // walk of the destination stopped.
+  if (InstallStartDir[0]) ChangeDir(InstallStartDir);
   // A CD-ROM takes no file at all; a write-protected floppy still gets the
   // critical-error box, where the tab can be adjusted and the save retried.
   if (DriveEntry(CurrentDrive()).kind == DriveKind::CdRom)
@@ -52,7 +60,9 @@ void ExitToDos(const char* message) {
     RestoreCritErrorVector();
     DosTerminate(0);
   }
-  // Quit in the critical-error box of the save itself: nothing was saved.
+  // Quit while the save itself met a critical error: nothing was saved.
+  PutString(kNotSaved);
+  SetCursor(0, 3);
   RestoreCritErrorVector();
   DosTerminate(1);
 }

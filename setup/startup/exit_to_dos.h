@@ -24,8 +24,8 @@ constexpr const char* kCannotSaveReadOnly =
 // folded; null when none does.
 char* FindSwitch(const char* word);
 
-// The two banner lines written the way DOS prints them, then a pause until
-// the seconds count has advanced by two.
+// The two banner lines written the way DOS prints them, then, where a
+// terminal shows them, a pause until the seconds count has advanced by two.
 void ShowBanner();
 
 // The title box over rows 1 to 6, with productName on row 5.

@@ -71,14 +71,20 @@ KeyPress TerminalKeys::MouseKey(const MouseReport& report, bool mouseTaken) {
 KeyPress TerminalKeys::NextKey(bool timedOut, bool mouseTaken) {
   for (;;) {
     const uint16_t key = decoder_.Next(timedOut);
+    if (key == Key::CtrlZ) {
+      SuspendFromKey();
+      continue;
+    }
     if (key != kMouseReportKey) return {key};
     if (const KeyPress click = MouseKey(decoder_.LastMouse(), mouseTaken); click.code) return click;
   }
 }
 
 void TerminalKeys::DiscardKeys(bool timedOut) {
-  while (const uint16_t key = decoder_.Next(timedOut))
+  while (const uint16_t key = decoder_.Next(timedOut)) {
     if (key == Key::Esc) end_(130);
+    if (key == Key::CtrlZ) SuspendFromKey();
+  }
 }
 
 bool TerminalKeys::ReadInput() {

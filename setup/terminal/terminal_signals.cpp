@@ -217,6 +217,12 @@ void RemoveTerminalSignals() {
   ttyFd = -1;  // the terminal is the shell's for good
 }
 
+void SuspendFromKey() {
+  struct sigaction now {};
+  if (installed && sigaction(SIGTSTP, nullptr, &now) == 0 && now.sa_handler == OnSignal)
+    raise(SIGTSTP);
+}
+
 void SetEndingSignalRoutine(void (*routine)()) { endingRoutine = routine; }
 
 int TerminalWakeFd() { return wakePipe[0]; }

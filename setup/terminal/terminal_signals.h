@@ -39,6 +39,12 @@ void RemoveTerminalSignals();
 // none); it must be async-signal-safe. A record of answers is put in place so.
 void SetEndingSignalRoutine(void (*routine)());
 
+// The suspend key (Ctrl-Z, read raw): the program stops as the shell's job
+// control expects, through the SIGTSTP handler (the terminal given back, and
+// taken again, redrawn, on fg). Nothing happens where SIGTSTP was ignored at
+// start or the handlers are not in place.
+void SuspendFromKey();
+
 // The read end of the wake pipe; readable after a resize or resume.
 int TerminalWakeFd();
 // Empties the wake pipe and reports what happened since the last call.

@@ -135,6 +135,16 @@ std::string FirstSentence(const std::string& text) {
   return Trimmed(stop == std::string::npos ? text : text.substr(0, stop + 1));
 }
 
+std::string WithoutYesOrNo(const std::string& text) {
+  const std::string out = Trimmed(text);
+  constexpr char kHint[] = "(y or n)";
+  constexpr std::size_t n = sizeof kHint - 1;
+  if (out.size() > n && SameFolded(out.substr(out.size() - n), kHint) &&
+      Blank(out[out.size() - n - 1]))
+    return Trimmed(out.substr(0, out.size() - n));
+  return out;
+}
+
 std::string KeyName(uint16_t key) {
   for (const auto& n : kNames)
     if (n.key == key) return n.name;
@@ -167,7 +177,9 @@ uint16_t KeyOfName(const std::string& name) {
   if (name.size() == 6 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
     char* end = nullptr;
     const long value = std::strtol(name.c_str() + 2, &end, 16);
-    if (end && *end == '\0' && value > 0 && value <= 0xFFFF) return static_cast<uint16_t>(value);
+    // Ctrl-Z suspends a terminal run and never reaches the program as a key.
+    if (end && *end == '\0' && value > 0 && value <= 0xFFFF && value != Key::CtrlZ)
+      return static_cast<uint16_t>(value);
   }
   return 0;
 }

@@ -41,6 +41,9 @@ std::string LabelOf(const std::string& text);
 // Up to and including the first full stop followed by a blank; the whole
 // text when there is none.
 std::string FirstSentence(const std::string& text);
+// A yes/no question without the " (Y or N)" it ends with (any case), so a
+// step may name it either way; other texts come back as they are.
+std::string WithoutYesOrNo(const std::string& text);
 
 // "Enter", "Esc", "Y", "F1", "Up", ...; a key without a name as 0x1234.
 std::string KeyName(uint16_t key);

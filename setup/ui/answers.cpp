@@ -289,7 +289,9 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
     std::string shown = ShownText(first);
     if (line1 && line2) shown += " / " + ShownText(line2);
     const Asked asked{"the question " + Quoted(shown), KeysTaken(keys)};
-    const Taken t = NextStep(asked);
+    Taken t = NextStep(asked);
+    // A question is named with or without its "(Y or N)".
+    if (FoldedText(t.step.screen) == FoldedText(WithoutYesOrNo(screen))) t.step.screen = screen;
     CheckScreen(t, StepKind::Press, screen, asked);
     const uint16_t key = KeyOfName(t.step.answer);
     if (!answers(key))

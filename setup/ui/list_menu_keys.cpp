@@ -211,6 +211,10 @@ int MenuKeyLoop(ListMenu* menu, int letterSearch) {
     const uint16_t key = GetKey();
     KeyboardAcceptMouse(false);
     const MenuKeyResult result = MenuApplyKey(menu, key, letterSearch);
+    // A click moves and chooses at once: the help follows before the choice
+    // opens its screen under the same status line.
+    if (menu->helpLines && menu->current != before)
+      ShowItemHelp(menu->helpLines, EntryItem(menu, menu->current));
     if (result != MenuKeyResult::Continue && CurrentAnswersMode() == AnswersMode::Record)
       MenuNoteResult(menu, MenuEntryTexts(menu), result);
     switch (result) {
@@ -221,8 +225,6 @@ int MenuKeyLoop(ListMenu* menu, int letterSearch) {
       case MenuKeyResult::Continue:
         break;
     }
-    if (menu->helpLines && menu->current != before)
-      ShowItemHelp(menu->helpLines, EntryItem(menu, menu->current));
   }
 }
 

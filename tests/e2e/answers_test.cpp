@@ -271,6 +271,33 @@ TEST_F(Answers, AnswersFromAPipe) {
   EXPECT_EQ(work.Read("MIDI.DRV"), medium_.Read("MWAVETBL.DRV"));
 }
 
+// A sound card and a synthesizer, then an install: the product started in
+// the destination finds the drivers CONFIG.DAT names. The exit question is
+// written by hand without its (Y or N).
+TEST_F(Answers, AnInstallAfterChoosingDevicesTakesTheirDriversAlong) {
+  TempDir work("e2e-replay-");
+  std::string steps = kSoundAndMusic;
+  steps.erase(steps.find("press Specify Hardware Configuration -> Esc"));
+  steps +=
+      "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
+      "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
+      "press \"TIDEPOOL\" directory doesn't exist -> Y\n"
+      "press \"Tidepool Explorer\" has been installed. -> Enter\n"
+      "press Specify Hardware Configuration -> Esc\n"
+      "press Do you want to exit to DOS? -> Y\n";
+  const PipedRun run = Replay(work, steps);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* name : {"DIGI.DRV", "MIDI.DRV", "PRESETS.DEF"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(work.Exists(name));
+    EXPECT_EQ(work.Read(std::string("TIDEPOOL/") + name), work.Read(name));
+  }
+  EXPECT_EQ(work.Read("TIDEPOOL/SETUP.DAT").size(), 32u);
+  EXPECT_TRUE(work.Exists("TIDEPOOL/CONFIG.DAT"));
+}
+
 TEST_F(Answers, APathFieldAndADriverNoticeOnTheWayToACardFromTheMakersDisk) {
   TempDir work("e2e-replay-");
   const PipedRun run =

@@ -157,6 +157,80 @@ TEST_F(Install, TooLittleSpaceEndsTheProgramAfterTheMessage) {
   EXPECT_FALSE(work_.Exists("TIDEPOOL"));
 }
 
+// A drive letter no drive answers to is no full disk: the notice says so
+// and the field comes back.
+TEST_F(Install, ADriveThatIsNotThereIsAnInvalidDriveLetter) {
+  auto session = StartInstall();
+  PtySession& s = *session;
+  Type(s, "E:\\GAME");
+  Answer(s, "Invalid drive letter", kEnter);
+  ASSERT_TRUE(s.WaitUntil(
+      [&](PtySession&) {
+        return s.ScreenText().find(kAsk) != std::string::npos && FieldText(s) == "C:\\TIDEPOOL";
+      },
+      kWait))
+      << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find("You do not have enough free disk space"), std::string::npos);
+  Type(s, "C:\\GAME");
+  Answer(s, "\"GAME\" directory doesn't exist", "y");
+  FinishAndLeave(s, 8);
+  session.reset();
+  EXPECT_TRUE(work_.Exists("GAME/SETUP.BAT"));
+}
+
+// Leaving from inside the flow saves where the flow began, not in the
+// directory the walk of a half-made path stopped in.
+TEST_F(Install, TheExitQuestionInAHalfWalkedPathSavesWhereTheFlowBegan) {
+  work_.Dir("GAMES");
+  auto session = StartInstall();
+  PtySession& s = *session;
+  Type(s, "C:\\GAMES\\NEW");
+  Answer(s, "\"NEW\" directory doesn't exist", "n");
+  ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait))
+      << s.ScreenText();
+  s.SendKeys(kEsc);
+  Answer(s, "Do you want to exit to DOS? (Y or N)", "y");
+  ExpectExit(s);
+  session.reset();
+  EXPECT_EQ(work_.Read("SETUP.DAT").size(), 32u);
+  EXPECT_TRUE(work_.Exists("CONFIG.DAT"));
+  EXPECT_FALSE(work_.Exists("GAMES/SETUP.DAT"));
+  EXPECT_FALSE(work_.Exists("GAMES/CONFIG.DAT"));
+}
+
+// Quit in the critical-error box of a write-protected floppy saves where the
+// flow began. (A start on the write-protected floppy itself is refused before
+// anything is drawn; a save that meets a critical error of its own and is
+// quitted is told as not saved: the startup tests hold both.)
+TEST_F(Install, QuitOnAWriteProtectedFloppySavesWhereTheFlowBegan) {
+  TempDir floppy("e2e-floppy-");
+  PtyOptions options = SetupOptions({"NOINIT"});
+  options.args.insert(options.args.begin(), {"--floppy", "A=" + floppy.Path() + ",ro"});
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return MenuShows(s, 9); }, kWait)) << s.ScreenText();
+  s.SendKeys(std::string(kUp) + kUp);
+  ASSERT_TRUE(s.WaitForText("Install application using currently entered setup information", kWait))
+      << s.ScreenText();
+  s.SendKeys(kEnter);
+  ASSERT_TRUE(s.WaitUntil([&](PtySession&) { return FieldText(s) == "C:\\TIDEPOOL"; }, kWait))
+      << s.ScreenText();
+  Type(s, "A:\\GAME");
+  Answer(s, "\"GAME\" directory doesn't exist", "y");
+  // The 66-character line starts over the box's left border, in column 7.
+  const char* protectedLine = "Drive A: is write protected.  Please adjust the write protect tab.";
+  ASSERT_TRUE(s.WaitForText(protectedLine, kWait)) << s.ScreenText();
+  EXPECT_EQ(s.RowText(20).find(protectedLine), 7u) << s.ScreenText();
+  s.SendKeys("q");
+  std::optional<PtyExit> end = s.WaitExit(kWait);
+  ASSERT_TRUE(end.has_value()) << s.ScreenText();
+  EXPECT_FALSE(end->signaled);
+  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(work_.Read("SETUP.DAT").size(), 32u);
+  EXPECT_TRUE(work_.Exists("CONFIG.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(floppy.Path("SETUP.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(floppy.Path("CONFIG.DAT")));
+}
+
 TEST_F(Install, TheRootIsUsedOnlyWhenTheUserAgrees) {
   auto session = StartInstall();
   PtySession& s = *session;

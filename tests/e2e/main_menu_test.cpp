@@ -219,6 +219,55 @@ TEST_F(MainMenu, ChoicesAreSavedAndShownAgainAtTheNextStart) {
   EXPECT_EQ(work_.Read("SETUP.DAT"), setupDat);
 }
 
+// Every main-menu entry opens the same screen, with the same status line,
+// whether it is clicked or reached with the keys; each run first visits the
+// sound picker, which writes a status line of its own.
+TEST_F(MainMenu, AClickedEntryShowsTheStatusLineItsKeysShow) {
+  struct Entry {
+    int position;
+    const char* opened;  // a text of the screen the entry opens
+  };
+  const Entry entries[] = {
+      {1, " Select Video Mode "},
+      {2, " Select Memory Mode "},
+      {3, " Select Input Device "},
+      {4, " Select Sound (Digital) Device "},
+      {5, " Select Music (MIDI) Device "},
+      {6, " Select Printer "},
+      {7, " Select Secondary Printer "},
+      {8, "Please enter the Destination Drive and Path below:"},
+      {9, "Do you want to exit to DOS? (Y or N)"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.opened);
+    std::string status[2];
+    for (const bool click : {false, true}) {
+      SCOPED_TRACE(click ? "clicked" : "keys");
+      PtySession s(SetupOptions({"NOINIT"}));
+      ASSERT_TRUE(s.WaitUntil(MenuShown, 10000)) << s.ScreenText();
+      s.SendKeys(std::string(kDown) + kDown + kDown + kEnter);
+      ASSERT_TRUE(s.WaitForText(" Select Sound (Digital) Device ")) << s.ScreenText();
+      s.SendKeys(kEsc);
+      ASSERT_TRUE(s.WaitUntil(MenuShown)) << s.ScreenText();
+      if (click) {
+        ASSERT_TRUE(s.MouseReporting());
+        s.Click(kMenuTop + e.position, kTextColumn + 6);
+      } else {
+        std::string keys = kHome;
+        for (int i = 1; i < e.position; ++i) keys += kDown;
+        s.SendKeys(keys + kEnter);
+      }
+      ASSERT_TRUE(s.WaitUntil([&](PtySession& t) {
+        return t.InputTaken() && FindCells(t, e.opened).first >= 0;
+      })) << s.ScreenText();
+      status[click] = StatusText(s);
+      if (click) {
+        EXPECT_EQ(status[1], status[0]) << s.ScreenText();
+      }
+    }
+  }
+}
+
 TEST_F(MainMenu, ExitWithoutGraphicsModeWarnsAndStillSaves) {
   auto session = Start();
   ASSERT_TRUE(session->Started());

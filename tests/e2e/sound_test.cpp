@@ -13,6 +13,7 @@
 
 #include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
+#include "tests/e2e/screen_cells.h"
 #include "tests/e2e/typed_keys.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
@@ -220,6 +221,46 @@ TEST_F(SoundPickers, AnInterfaceCardFromTheMakersDisk) {
   EXPECT_EQ(work_.Read("MIDI.DRV"), Medium("MAKERDSK/MCARDSER.DRV"));
   Leave(s);
   EXPECT_EQ(work_.Read("SETUP.DAT"), SetupDat(0, 41, {0, 0, 0}, {3, 4, 0}));
+}
+
+// A path longer than the field scrolls inside it, under the prompt and
+// within the window's frame, and the window leaves nothing behind.
+TEST_F(SoundPickers, ALongPathStaysInsideThePromptsWindow) {
+  auto session = Start({"NOINIT"});
+  PtySession& s = *session;
+  ASSERT_TRUE(s.WaitUntil([](PtySession& t) { return t.InputTaken(); }));
+  const std::string menuRow = s.RowText(11);
+  Open(s, 5, " Select Music (MIDI) Device ");
+  s.SendKeys(kHome);
+  for (int i = 0; i < 4; ++i) s.SendKeys(kDown);
+  s.SendKeys(kEnter);
+  Expect(s, "Select the MIDI interface card");
+  s.SendKeys(kDown);
+  s.SendKeys(kEnter);
+  const char* prompt = "Enter the path of the file MCARDSER.DRV below:";
+  Expect(s, prompt);
+  const int column = FindCells(s, prompt).second;
+  ASSERT_GT(column, 9) << s.ScreenText();
+  const std::string path = "C:\\" + std::string(52, 'Q') + "123456789";  // 64 characters
+  s.SendKeys(kBackspace);
+  s.SendKeys(path);
+  // The end of the text, up to the cursor's cell before the frame.
+  const int width = 68 - column;
+  const std::string tail = path.substr(path.size() - static_cast<size_t>(width - 1));
+  ASSERT_TRUE(s.WaitUntil([&](PtySession& t) {
+    return Cells(t, 11, column, width - 1) == tail && t.InputTaken();
+  })) << s.ScreenText();
+  EXPECT_EQ(s.Cell(11, 68).ch, "\u2551") << s.ScreenText();
+  EXPECT_EQ(Cells(s, 11, 69, 11).find_first_of("Q123456789"), std::string::npos) << s.ScreenText();
+  EXPECT_EQ(s.CursorCol(), column + width - 1);
+  s.SendKeys(kEsc);
+  ASSERT_TRUE(s.WaitUntil([&](PtySession& t) {
+    return t.ScreenText().find(prompt) == std::string::npos &&
+           t.ScreenText().find(" Specify Hardware Configuration ") != std::string::npos &&
+           t.InputTaken();
+  })) << s.ScreenText();
+  EXPECT_EQ(s.RowText(11), menuRow) << s.ScreenText();
+  Leave(s);
 }
 
 TEST_F(SoundPickers, AMissingDriverAndItsNotice) {

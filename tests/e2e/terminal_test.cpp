@@ -109,6 +109,53 @@ TEST_F(Terminal, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_EQ(end->signal, SIGTERM);
 }
 
+// Run as a job of a job-control shell, the program stops on Ctrl-Z as on
+// kill -TSTP, with the terminal given back, and fg (SIGCONT) redraws it.
+TEST_F(Terminal, CtrlZSuspendsAndContinuingRedraws) {
+  struct Case {
+    const char* name;
+    std::function<void(PtySession&)> suspend;
+    int rows;
+    const char* shown;  // on screen before the stop and after it
+  };
+  const Case cases[] = {
+      {"the Ctrl-Z key", [](PtySession& s) { s.SendKeys("\x1a"); }, 25, kMenuTitle},
+      {"kill -TSTP", [](PtySession& s) { s.Signal(SIGTSTP); }, 25, kMenuTitle},
+      {"the Ctrl-Z key while the terminal is too small", [](PtySession& s) { s.SendKeys("\x1a"); },
+       20, "Please enlarge the terminal to 80x24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options = SetupOptions({"NOINIT"});
+    options.recordStty = true;
+    options.asJob = true;
+    options.rows = c.rows;
+    auto session = std::make_unique<PtySession>(options);
+    ASSERT_TRUE(session->WaitForText(c.shown, 10000)) << session->ScreenText();
+    if (c.rows == 25) WaitForMenu(*session);
+    c.suspend(*session);
+    ASSERT_TRUE(WaitUntil(*session, [&] { return session->Stopped() && !session->AltScreen(); }))
+        << session->ScreenText();
+    ExpectGivenBack(*session);
+    session->Signal(SIGCONT);
+    ASSERT_TRUE(WaitUntil(*session, [&] {
+      return !session->Stopped() && session->AltScreen() &&
+             session->ScreenText().find(c.shown) != std::string::npos;
+    })) << session->ScreenText();
+    if (c.rows != 25) {
+      session->Resize(25, 80);
+      WaitForMenu(*session);
+    }
+    session->SendKeys("\x1b");
+    ASSERT_TRUE(session->WaitForText(kExitQuestion)) << session->ScreenText();
+    session->SendKeys("y");
+    std::optional<PtyExit> end = session->WaitExit(10000);
+    ASSERT_TRUE(end.has_value()) << session->ScreenText();
+    EXPECT_FALSE(end->signaled);
+    EXPECT_EQ(end->code, 0);
+  }
+}
+
 TEST_F(Terminal, TooSmallShowsHowToLeaveAndDropsWhatIsTyped) {
   auto session = Start(20, 60);
   ASSERT_TRUE(session->WaitForText("Please enlarge the terminal to 80x24 (now 60x20).", 10000))

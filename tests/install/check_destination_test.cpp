@@ -99,10 +99,10 @@ TEST_F(CheckDestinationTest, TypedDestinations) {
        1,
        "C:\\NOTADIR",
        nullptr},
-      // A missing drive has 65535 bytes free: below 64 KB needed the drive
-      // letter is the error, from 64 KB on the space.
+      // A missing drive is the error whatever the space needed.
       {"Q:\\GAMES", 63, "\r", {kInvalidDrive}, 0, 1, 1, "Q:\\GAMES", nullptr},
-      {"Q:\\GAMES", 64, "\r", {NoSpace("65536")}, 0, 0, 0, "Q:\\GAMES", nullptr},
+      {"Q:\\GAMES", 64, "\r", {kInvalidDrive}, 0, 1, 1, "Q:\\GAMES", nullptr},
+      {"Q:\\GAMES", 20000, "\r", {kInvalidDrive}, 0, 1, 1, "Q:\\GAMES", nullptr},
       // An empty entry likewise.
       {"", 63, "\r", {kErrorInPath}, 0, 1, 1, "", nullptr},
       {"", 64, "\r", {NoSpace("65536")}, 0, 0, 0, "", nullptr},

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "install_fixture.h"
 #include "setup/base/terminate.h"
@@ -154,6 +156,73 @@ TEST_F(RunInstallTest, ACompletedFlowLeavesTheDestinationCurrent) {
   EXPECT_EQ(work.Read("DEMO/DATA/INTRO.DAT"), "intro");
 }
 
+// The drivers the pickers left in the start directory go along with a
+// completed install (those there are), so the product started in the
+// destination finds what CONFIG.DAT names; a copy that fails is reported on
+// standard error and the flow goes on.
+TEST_F(RunInstallTest, ACompletedFlowTakesTheChosenDriversAlong) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> inStart;  // driver files in C:\START
+    const char* inTheWay;              // a directory in the destination, or null
+    std::vector<std::string> copied;
+    bool failure;  // a copy fails: said on standard error
+  };
+  const Case cases[] = {
+      {"all three",
+       {"DIGI.DRV", "MIDI.DRV", "PRESETS.DEF"},
+       nullptr,
+       {"DIGI.DRV", "MIDI.DRV", "PRESETS.DEF"},
+       false},
+      {"a sound card only", {"DIGI.DRV"}, nullptr, {"DIGI.DRV"}, false},
+      {"none", {}, nullptr, {}, false},
+      {"one cannot be written", {"DIGI.DRV", "MIDI.DRV"}, "DEMO/DIGI.DRV", {"MIDI.DRV"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    work.Clear();
+    work.Dir("START");
+    for (const auto& name : c.inStart) work.Write("START/" + name, "driver " + name);
+    if (c.inTheWay) work.Dir(c.inTheWay);
+    ASSERT_EQ(ChangeDir("C:\\START"), 0);
+    keys.Add({Key::Enter, 'Y', Key::Enter});
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(RunInstall(), 0);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.empty(), !c.failure) << error;
+    EXPECT_EQ(CurrentDir(), "C:\\DEMO");
+    for (const char* name : {"DIGI.DRV", "MIDI.DRV", "PRESETS.DEF"}) {
+      const bool wanted = std::find(c.copied.begin(), c.copied.end(), name) != c.copied.end();
+      const bool inStart = std::find(c.inStart.begin(), c.inStart.end(), name) != c.inStart.end();
+      if (wanted) {
+        EXPECT_EQ(work.Read(std::string("DEMO/") + name), std::string("driver ") + name);
+      } else if (!(c.inTheWay && std::string(c.inTheWay) == std::string("DEMO/") + name)) {
+        EXPECT_FALSE(work.Exists(std::string("DEMO/") + name)) << name;
+      }
+      EXPECT_EQ(work.Exists(std::string("START/") + name), inStart) << "left where it was";
+    }
+  }
+  // Installed into the directory that holds them: nothing to copy, nothing lost.
+  work.Clear();
+  work.Write("DEMO/DIGI.DRV", "driver");
+  ASSERT_EQ(ChangeDir("C:\\DEMO"), 0);
+  keys.Add({Key::Enter, Key::Enter});
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunInstall(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "driver");
+  // Nor when another drive letter leads to the same folder.
+  MountDrive(4, DriveKind::HardDisk, work.Path("DEMO"));
+  ASSERT_EQ(ChangeDir("E:\\"), 0);
+  work.Clear();
+  work.Write("DEMO/DIGI.DRV", "driver");
+  keys.Add({Key::Enter, Key::Enter});
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunInstall(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "driver");
+}
+
 TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {
   work.Dir("START");
   work.Write("DEMO/DEMO.EXE", "MZ");
@@ -182,6 +251,7 @@ TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {
 
 TEST_F(RunInstallTest, AFailedBatchFileStillCopiesTheAddedFiles) {
   work.Dir("DEMO/DEMO.BAT");           // cannot be created as a file
+  work.Write("DIGI.DRV", "driver");    // chosen before, in the start directory
   keys.Add({Key::Enter, Key::Enter});  // the default, then the batch-file error
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunInstall(), 0);
@@ -189,6 +259,7 @@ TEST_F(RunInstallTest, AFailedBatchFileStillCopiesTheAddedFiles) {
   ASSERT_EQ(keys.seen.size(), 2u);
   EXPECT_EQ(BoxRow(keys.seen[1], 20), "Error:  Couldn't write batch file to destination drive.");
   EXPECT_EQ(work.Read("DEMO/README.TXT"), "read me");
+  EXPECT_FALSE(work.Exists("DEMO/DIGI.DRV")) << "taken along by a completed install only";
   EXPECT_EQ(CurrentDir(), "C:\\");
 }
 

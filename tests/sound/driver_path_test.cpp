@@ -47,7 +47,7 @@ TEST_F(DriverPathTest, LineEditorKeys) {
     std::strcpy(buffer, c.start);
     for (uint16_t k : c.keys) keys.Add(k);
     keys.Add(Key::Enter);
-    EditPathField(10, 11, buffer, kDriverPathSize, "Path:");
+    EditPathField(10, 11, 69, buffer, kDriverPathSize, "Path:");
     EXPECT_STREQ(buffer, c.text);
     // The field shows what the buffer holds, and nothing after it.
     const std::string shown = testsupport::Row(11, 10, 79);
@@ -56,8 +56,64 @@ TEST_F(DriverPathTest, LineEditorKeys) {
   }
   char buffer[kDriverPathSize] = "C:\\";
   keys.Add({'X', Key::Esc});
-  EditPathField(10, 11, buffer, kDriverPathSize, "Path:");
+  EditPathField(10, 11, 69, buffer, kDriverPathSize, "Path:");
   EXPECT_EQ(PickerGoOn, 0);
+}
+
+// A text longer than its field shows its end, with the cursor in the last
+// cell, and stays whole in the buffer; the cells beside the field are never
+// written.
+TEST_F(DriverPathTest, ALongTextScrollsWithinTheField) {
+  struct Case {
+    const char* name;
+    const char* start;
+    std::vector<uint16_t> keys;
+    const char* text;   // the buffer afterwards
+    const char* shown;  // the field's 8 cells
+    int cursor;         // column after the last key
+  };
+  const Case cases[] = {
+      {"a start longer than the field",
+       "C:\\GAMES\\SOUND",
+       {},
+       "C:\\GAMES\\SOUND",
+       "S\\SOUND ",
+       17},
+      {"typing on scrolls", "C:\\GAMES", {'\\', 'A', 'B'}, "C:\\GAMES\\AB", "AMES\\AB ", 17},
+      {"fits with a cell to spare", "C:\\GAME", {}, "C:\\GAME", "C:\\GAME ", 17},
+      {"Left scrolls back",
+       "C:\\GAMES\\AB",
+       {Key::Left, Key::Left, Key::Left},
+       "C:\\GAMES",
+       ":\\GAMES ",
+       17},
+      {"shorter again",
+       "C:\\GAMES\\AB",
+       {Key::Left, Key::Left, Key::Left, Key::Left},
+       "C:\\GAME",
+       "C:\\GAME ",
+       17},
+      {"Backspace empties the field", "C:\\GAMES\\AB", {Key::Backspace}, "", "        ", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoReset();
+    ResetScreenState();
+    PickerGoOn = 1;
+    char buffer[kDriverPathSize];
+    std::strcpy(buffer, c.start);
+    for (uint16_t k : c.keys) keys.Add(k);
+    keys.Add(Key::Enter);
+    keys.cursorColumns.clear();
+    EditPathField(10, 11, 8, buffer, kDriverPathSize, "Path:");
+    ASSERT_FALSE(keys.cursorColumns.empty());
+    const int column = keys.cursorColumns.back();  // at the Enter
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(testsupport::Row(11, 10, 17), c.shown);
+    EXPECT_EQ(testsupport::TrimRight(testsupport::Row(11, 0, 9)), "");
+    EXPECT_EQ(testsupport::TrimRight(testsupport::Row(11, 18, 79)), "");
+    EXPECT_EQ(column, c.cursor);
+  }
 }
 
 TEST_F(DriverPathTest, ThePromptStartsFromTheWorkDirectory) {
@@ -70,8 +126,11 @@ TEST_F(DriverPathTest, ThePromptStartsFromTheWorkDirectory) {
   const std::string prompt =
       testsupport::Trimmed(testsupport::RowText(keys.seen.at(0), 10, 10, 67));
   EXPECT_EQ(prompt, "Enter the path of the digital drivers below:");
-  // The whole field stays on the screen.
-  EXPECT_EQ(testsupport::RowText(keys.seen.at(0), 11, 16, 79), std::string(path));
+  // The field under the prompt and inside the frame shows the path's end.
+  const int column = static_cast<int>(testsupport::RowText(keys.seen.at(0), 10).find("Enter"));
+  const std::string field = testsupport::RowText(keys.seen.at(0), 11, column, 67);
+  EXPECT_EQ(field, std::string(path).substr(64 - field.size() + 1) + " ");
+  EXPECT_EQ(testsupport::RowText(keys.seen.at(0), 11, 68, 68), "\xBA");
 
   CardListMode = 1;
   keys.Add(Key::Enter);

@@ -7,6 +7,8 @@
 #include "setup/startup/main_menu.h"
 #include "setup/startup/program_init.h"
 #include "startup_fixture.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/trim.h"
 
 namespace {
 
@@ -264,10 +266,13 @@ TEST_F(StartupTest, QuitWhileSavingLeavesWithoutASecondSave) {
   ProgramInit(&productInfo, &setupState);
   keys.Add({'q'});
   // A second attempt would meet the write protection again and want another
-  // key, which the script does not have. Nothing was saved: status 1.
+  // key, which the script does not have. The user is told nothing was saved,
+  // and so is the caller: status 1.
   EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 1);
   ASSERT_EQ(keys.seen.size(), 1u);
   EXPECT_NE(RowText(keys.seen[0], 20).find("is write protected"), std::string::npos);
+  EXPECT_EQ(testsupport::TrimRight(RowText(testsupport::Snapshot(), 1)),
+            "The configuration was not saved.");
   EXPECT_FALSE(floppy.Exists("CONFIG.DAT"));
 }
 

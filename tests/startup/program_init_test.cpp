@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/files/cfg_file.h"
+#include "setup/pc/video.h"
 #include "setup/sound/driver_table.h"
 #include "setup/startup/program_init.h"
 #include "startup_fixture.h"
@@ -323,7 +324,15 @@ TEST_F(ProgramInitTest, TitleBox) {
   }
 }
 
+// A back end that counts what it was asked to show: a terminal there.
+struct CountingDisplay : VideoDisplay {
+  void Present() override { ++presents; }
+  int presents = 0;
+};
+
 TEST_F(ProgramInitTest, BannerUnlessNoinit) {
+  CountingDisplay display;
+  VideoSetDisplay(&display);
   medium.Write("SETUP.CFG", Cfg());
   std::memcpy(VideoCells[0], "C", 1);
   Init();  // NOINIT: the DOS screen stays above the title box
@@ -331,6 +340,7 @@ TEST_F(ProgramInitTest, BannerUnlessNoinit) {
   EXPECT_EQ(startuptest::naps, 0);
 
   SetUp();
+  VideoSetDisplay(&display);
   SetCommandLine({"D:\\SETUP.EXE"});
   medium.Write("SETUP.CFG", Cfg());
   VideoCells[0][0] = {'C', 0x07};
@@ -341,6 +351,8 @@ TEST_F(ProgramInitTest, BannerUnlessNoinit) {
 }
 
 TEST_F(StartupTest, BannerIsPrintedAtTheCursorAndPausesTwoTicks) {
+  CountingDisplay display;
+  VideoSetDisplay(&display);
   VideoCells[0][0].attr = 0x17;
   InitScreen();
   SetCursor(0, 0);
@@ -352,6 +364,18 @@ TEST_F(StartupTest, BannerIsPrintedAtTheCursorAndPausesTwoTicks) {
   // Ticks at naps 3 and 6: the pause ends at the first reading of 1002.
   EXPECT_EQ(startuptest::fakeSeconds, 1002u);
   EXPECT_EQ(startuptest::naps, 6);
+  EXPECT_EQ(display.presents, 1) << "shown before the pause";
+}
+
+// A replay has no terminal: the banner is written to the grid as ever, but
+// nobody sees it, so nothing waits for it.
+TEST_F(StartupTest, WithoutATerminalTheBannerDoesNotPause) {
+  InitScreen();
+  SetCursor(0, 0);
+  ShowBanner();
+  EXPECT_EQ(Trimmed(Row(0)), "Install & Setup Version 1.3");
+  EXPECT_EQ(startuptest::naps, 0);
+  EXPECT_EQ(startuptest::fakeSeconds, 1000u);
 }
 
 }  // namespace

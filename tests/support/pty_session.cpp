@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/support/child_signals.h"
 
@@ -39,6 +41,36 @@ using Clock = std::chrono::steady_clock;
 int MillisLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// In the child that leads the session, as a job-control shell does: the
+// program in a process group of its own made the foreground one, its pid
+// told to the test through pidOut, then the program's end passed on as the
+// leader's. Between fork and exec: async-signal-safe calls only.
+[[noreturn]] void RunAsJob(char** argv, char** envp, int pidOut) {
+  const pid_t job = fork();
+  if (job == 0) {
+    close(pidOut);
+    setpgid(0, 0);
+    // A background group may not take the terminal while SIGTTOU stops it.
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  if (job < 0) _exit(126);
+  setpgid(job, job);
+  (void)!write(pidOut, &job, sizeof job);
+  close(pidOut);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
 }
 
 // The VGA text palette, by PC colour number.
@@ -157,6 +189,8 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
   for (auto& text : argText) argv.push_back(text.data());
   argv.push_back(nullptr);
 
+  int jobPid[2] = {-1, -1};
+  if (options.asJob && pipe2(jobPid, O_CLOEXEC) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     // login_tty closes the slave descriptor after making it the controlling
@@ -164,13 +198,24 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
     testsupport::StartWithDefaultSignals(options.ignoredSignals);
     if (login_tty(slave_) != 0) _exit(126);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    if (options.asJob) RunAsJob(argv.data(), envp.data(), jobPid[1]);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
+  }
+  program_ = pid_;
+  if (options.asJob) {
+    close(jobPid[1]);
+    pid_t job = -1;
+    while (read(jobPid[0], &job, sizeof job) < 0 && errno == EINTR) {
+    }
+    close(jobPid[0]);
+    program_ = job;
   }
 }
 
 PtySession::~PtySession() {
   if (pid_ > 0 && !exit_) {
+    if (program_ > 0 && program_ != pid_) kill(program_, SIGKILL);
     kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -360,7 +405,17 @@ std::string PtySession::Stty() const {
 }
 
 void PtySession::Signal(int sig) {
-  if (pid_ > 0 && !exit_) kill(pid_, sig);
+  if (program_ > 0 && !exit_) kill(program_, sig);
+}
+
+bool PtySession::Stopped() const {
+  if (program_ <= 0 || exit_) return false;
+  std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // pid (name) state ...: the name may hold blanks and parentheses.
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
 }
 
 std::optional<PtyExit> PtySession::WaitExit(int timeoutMs) {

@@ -34,6 +34,11 @@ struct PtyOptions {
   // one starts at its default action and none blocked, as from an interactive
   // shell, whatever the test process has.
   std::vector<int> ignoredSignals{};
+  // Starts the program as a job-control shell starts a job: in a process
+  // group of its own, the terminal's foreground one, under a session leader
+  // that waits for it. Without it the program leads the session, its group
+  // is orphaned and the kernel drops the stop signals it raises.
+  bool asJob = false;
 };
 
 // One screen cell. Colours are PC colour numbers 0-15 (0 black, 1 blue,
@@ -118,6 +123,8 @@ class PtySession {
   // Changes the terminal size (the child gets SIGWINCH).
   void Resize(int rows, int cols);
   void Signal(int sig);
+  // Whether the program is stopped (by SIGTSTP, SIGSTOP...).
+  bool Stopped() const;
 
   // Waits for the child to end, reading its last output; nullopt on timeout.
   // After the end the screen is what the shell would show: the normal screen
@@ -137,6 +144,8 @@ class PtySession {
 
   const std::string& HomeDir() const { return home_; }
   pid_t Pid() const { return pid_; }
+  // The program itself: Pid() but with asJob, where Pid() is its session leader.
+  pid_t ProgramPid() const { return program_; }
 
  private:
   bool Pump(int timeoutMs);  // true when bytes were read
@@ -146,6 +155,7 @@ class PtySession {
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  pid_t program_ = -1;
   std::optional<PtyExit> exit_;
   int rows_;
   int cols_;

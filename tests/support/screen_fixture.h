@@ -35,13 +35,15 @@ class RecordingKeys : public KeySource {
   KeyPress WaitKey(bool mouse) override {
     seen.push_back(Snapshot());
     cursorRows.push_back(VideoCursorRow);
+    cursorColumns.push_back(VideoCursorColumn);
     mouseAccepted.push_back(mouse);
     return keys_.WaitKey(mouse);
   }
   KeyPress PollKey(bool mouse) override { return WaitKey(mouse); }
 
   std::vector<Screen> seen;
-  std::vector<int> cursorRows;      // where the cursor was at each key
+  std::vector<int> cursorRows;  // where the cursor was at each key
+  std::vector<int> cursorColumns;
   std::vector<bool> mouseAccepted;  // whether the reader took the mouse, at each key
 
  private:

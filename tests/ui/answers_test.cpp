@@ -62,6 +62,9 @@ TEST(AnswerText, FoldsTextsAndNamesKeys) {
   EXPECT_EQ(FoldedText("  220h (Default) "), "220h");
   EXPECT_EQ(FoldedText("IRQ 5 (DEFAULT)"), "irq 5");
   EXPECT_EQ(FoldedText("Name(Default)"), "name(default)");  // no blank: part of the name
+  EXPECT_EQ(WithoutYesOrNo(" Keep it? (y or n) "), "Keep it?");
+  EXPECT_EQ(WithoutYesOrNo("Name(Y or N)"), "Name(Y or N)");  // no blank: part of the text
+  EXPECT_EQ(WithoutYesOrNo("(Y or N)"), "(Y or N)");          // nothing would be left
   EXPECT_EQ(LabelOf("Graphics Mode        VGA 640x480"), "Graphics Mode");
   EXPECT_EQ(LabelOf("16-bit Stereo Sound Card"), "16-bit Stereo Sound Card");
   EXPECT_EQ(FirstSentence("Drive A: not ready.  Please close the drive door."),
@@ -77,6 +80,9 @@ TEST(AnswerText, FoldsTextsAndNamesKeys) {
   EXPECT_EQ(KeyOfName("q"), 'Q');
   EXPECT_EQ(KeyOfName("F11"), 0);
   EXPECT_EQ(KeyOfName("Enterprise"), 0);
+  // Ctrl-Z suspends a terminal run: no step can answer with it.
+  EXPECT_EQ(KeyOfName("0x001A"), 0);
+  EXPECT_EQ(KeyOfName("0x001B"), Key::Esc);
 }
 
 std::string StringListOf(const std::vector<std::string>& texts) {
@@ -160,6 +166,46 @@ TEST_F(AnswersTest, QuestionsAndNoticesTakeTheirKeys) {
             "Do you want to exit? -> Y\n"
             "Disk full.  Free some space. / Press ENTER to continue... -> Enter\n"
             "Drive A: not ready.  Please close the drive door. / Quit or Retry? -> R\n");
+}
+
+// A question is named by its text with or without the "(Y or N)" it ends
+// with; anything shorter or longer is another screen.
+TEST_F(AnswersTest, AQuestionIsNamedWithOrWithoutItsYOrN) {
+  const char* question = "Do you want to exit to DOS? (Y or N)";
+  const struct {
+    const char* step;
+    bool fits;
+  } cases[] = {
+      {"press Do you want to exit to DOS? (Y or N) -> Y\n", true},
+      {"press Do you want to exit to DOS? -> Y\n", true},
+      {"press  do you want to exit to dos? (y or n)  -> Y\n", true},
+      {"press do you want to exit to dos?  -> y\n", true},
+      {"press Do you want to exit to DOS -> Y\n", false},
+      {"press Do you want to exit -> Y\n", false},
+      {"press (Y or N) -> Y\n", false},
+      {"press Do you want to exit to DOS? (Y or N) (Y or N) -> Y\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ResetAnswers();
+    Replay(c.step);
+    if (c.fits) {
+      uint16_t key = 0;
+      ::testing::internal::CaptureStdout();
+      EXPECT_EQ(MisfitStatus([&] { key = PromptBox(question, nullptr, 0x3F); }), -1) << said;
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string(question) + " -> Y\n");
+      EXPECT_EQ(key, 'Y');
+    } else {
+      EXPECT_EQ(MisfitStatus([&] { PromptBox(question, nullptr, 0x3F); }), 2);
+      EXPECT_NE(said.find("not this screen"), std::string::npos) << said;
+    }
+  }
+  // Under a warning, the question is the second line: the warning names it.
+  ResetAnswers();
+  Replay("press A graphics mode has not been selected -> Y\n");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(PromptBox("A graphics mode has not been selected", question, 0x4F), 'Y');
+  ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(AnswersTest, EveryMisfitEndsWithStatusTwoAndRunsTheCleanup) {

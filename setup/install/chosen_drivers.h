@@ -1,0 +1,13 @@
+// The driver files the sound and music pickers put in the current directory,
+// taken along by a completed install so the product started in the
+// destination finds the drivers CONFIG.DAT names.
+#pragma once
+
+// The driver files a picker leaves behind, in the order they are copied.
+inline constexpr const char* kChosenDriverFiles[] = {"DIGI.DRV", "MIDI.DRV", "PRESETS.DEF"};
+
+// Copies each of kChosenDriverFiles that exists in fromDir into toDir (both
+// "C:\DIR" as GetCurrentDir gives them); nothing when the two are the same
+// directory. A failed copy is reported by CopyFile on standard error and the
+// next file follows.
+void CopyChosenDrivers(const char* fromDir, const char* toDir);
