@@ -25,16 +25,6 @@ constexpr int kWait = 15000;
 constexpr const char* kMainTitle = " Specify Hardware Configuration ";
 
 // Every file under dir by its path inside it, with its bytes.
-std::map<std::string, std::string> Tree(const std::string& dir, const std::string& skip = "") {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    const std::string name = std::filesystem::relative(e.path(), dir).string();
-    if (name != skip) files[name] = ReadHostFile(e.path().string());
-  }
-  return files;
-}
-
 std::vector<std::string> Names(const std::map<std::string, std::string>& tree) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : tree) names.push_back(name);
@@ -198,8 +188,8 @@ TEST_F(Answers, ARecordedRunReplaysWithoutATerminalToTheSameFiles) {
   EXPECT_NE(run.out.find("\"Tidepool Explorer\" has been installed."), std::string::npos)
       << run.out;
 
-  const auto recorded = Tree(work_.Path());
-  const auto replayed = Tree(fresh.Path());
+  const auto recorded = HostFileTree(work_.Path());
+  const auto replayed = HostFileTree(fresh.Path());
   EXPECT_EQ(Names(replayed), Names(recorded));
   // A completed install leaves the destination current: the selections are
   // saved there.
@@ -226,7 +216,7 @@ TEST_F(Answers, ARunEndedByASignalLeavesTheAnswersGivenSoFar) {
             std::string::npos)
       << steps;
   // Only the record: no temporary file is left beside it.
-  EXPECT_EQ(Names(Tree(answersFile_.Path())), std::vector<std::string>{"RUN.TXT"});
+  EXPECT_EQ(Names(HostFileTree(answersFile_.Path())), std::vector<std::string>{"RUN.TXT"});
   EXPECT_FALSE(work_.Exists("SETUP.DAT"));
 }
 
@@ -252,7 +242,7 @@ TEST_F(Answers, TheSameAnswersFitAMediumThatListsTheSoundDevicesInAnotherOrder) 
   EXPECT_EQ(b.code, 0) << b.err;
   EXPECT_EQ(inOrder.Read("DIGI.DRV"), medium_.Read("DSND16.DRV"));
   EXPECT_EQ(inOrder.Read("PRESETS.DEF"), medium_.Read("PRESET20.DEF"));
-  EXPECT_TRUE(Tree(inOrder.Path()) == Tree(otherOrder.Path()));
+  EXPECT_TRUE(HostFileTree(inOrder.Path()) == HostFileTree(otherOrder.Path()));
 }
 
 TEST_F(Answers, AnswersFromAPipe) {

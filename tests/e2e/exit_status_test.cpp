@@ -13,15 +13,6 @@
 
 namespace {
 
-std::map<std::string, std::string> Tree(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    if (e.is_regular_file())
-      files[std::filesystem::relative(e.path(), dir).string()] = ReadHostFile(e.path().string());
-  }
-  return files;
-}
-
 TEST(ExitStatus, OptionsAndTheirFaults) {
   TempDir cwd("e2e-cwd-");
   const std::string help = RunPiped(SETUP_BIN, {"--help"}, cwd.Path(), "").out;
@@ -54,14 +45,14 @@ TEST(ExitStatus, OptionsAndTheirFaults) {
   }
   EXPECT_NE(help.find("--check [DIR]"), std::string::npos) << help;
   EXPECT_NE(help.find("-h, --help"), std::string::npos) << help;
-  EXPECT_TRUE(Tree(cwd.Path()).empty());
+  EXPECT_TRUE(HostFileTree(cwd.Path()).empty());
 }
 
 class CheckStatus : public DemoMediumTest {};
 
 TEST_F(CheckStatus, ZeroWhenCleanOneForProblemsTwoWhenUnreadable) {
   TempDir cwd("e2e-cwd-");
-  const auto mediumBefore = Tree(medium_.Path());
+  const auto mediumBefore = HostFileTree(medium_.Path());
 
   // The demo: its one missing driver, on purpose.
   PipedRun run = RunPiped(SETUP_BIN, {"--check", medium_.Path()}, cwd.Path(), "");
@@ -94,8 +85,8 @@ TEST_F(CheckStatus, ZeroWhenCleanOneForProblemsTwoWhenUnreadable) {
   }
 
   // The check writes nothing, on the medium or where it runs.
-  EXPECT_EQ(Tree(medium_.Path()), mediumBefore);
-  EXPECT_EQ(Tree(cwd.Path()), (std::map<std::string, std::string>{}));
+  EXPECT_EQ(HostFileTree(medium_.Path()), mediumBefore);
+  EXPECT_EQ(HostFileTree(cwd.Path()), (std::map<std::string, std::string>{}));
 }
 
 }  // namespace

@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kWait = 15000;
 
-std::map<std::string, std::string> Tree(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-    if (e.is_regular_file())
-      files[std::filesystem::relative(e.path(), dir).string()] = ReadHostFile(e.path().string());
-  }
-  return files;
-}
-
 // A sound card chosen (its driver copied as DIGI.DRV) and Y on leaving.
 const char kSoundAndLeave[] =
     "choose Specify Hardware Configuration -> Sound (Digital) Device\n"
@@ -53,7 +44,7 @@ class ReadOnlyMedium : public DemoMediumTest {
 };
 
 TEST_F(ReadOnlyMedium, StartedInsideTheMediumItRefusesAndWritesNothing) {
-  const auto before = Tree(medium_.Path());
+  const auto before = HostFileTree(medium_.Path());
   // Found as the current directory, named by --medium, or mounted as a CD-ROM.
   const std::vector<std::vector<std::string>> ways = {
       {"NOINIT"},
@@ -71,7 +62,7 @@ TEST_F(ReadOnlyMedium, StartedInsideTheMediumItRefusesAndWritesNothing) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("start it from a folder it may write to"), std::string::npos);
-    EXPECT_EQ(Tree(medium_.Path()), before);
+    EXPECT_EQ(HostFileTree(medium_.Path()), before);
   }
 }
 
@@ -91,18 +82,18 @@ TEST_F(ReadOnlyMedium, InATerminalNothingIsDrawn) {
 }
 
 TEST_F(ReadOnlyMedium, TheInstallSwitchInstallsAndSavesInTheDestination) {
-  const auto before = Tree(medium_.Path());
+  const auto before = HostFileTree(medium_.Path());
   const PipedRun run = RunInMedium({"Install", "NOINIT"}, kInstallAndLeave);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_TRUE(work_.Exists("TIDEPOOL/SETUP.DAT")) << run.out;
   EXPECT_TRUE(work_.Exists("TIDEPOOL/CONFIG.DAT"));
   EXPECT_TRUE(work_.Exists("TIDEPOOL/TIDEPOOL.BAT"));
-  EXPECT_EQ(Tree(medium_.Path()), before);
+  EXPECT_EQ(HostFileTree(medium_.Path()), before);
 }
 
 TEST_F(ReadOnlyMedium, AnInstallNotCompletedHasNowhereToSave) {
-  const auto before = Tree(medium_.Path());
+  const auto before = HostFileTree(medium_.Path());
   const struct {
     const char* name;
     const char* answers;
@@ -125,7 +116,7 @@ TEST_F(ReadOnlyMedium, AnInstallNotCompletedHasNowhereToSave) {
     const std::string last = "ERROR:  The selections cannot be saved on a read-only drive.\n";
     ASSERT_GE(run.out.size(), last.size()) << run.out << run.err;
     EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last) << run.out;
-    EXPECT_EQ(Tree(medium_.Path()), before);
+    EXPECT_EQ(HostFileTree(medium_.Path()), before);
     EXPECT_FALSE(work_.Exists("TIDEPOOL/SETUP.DAT"));
   }
 }

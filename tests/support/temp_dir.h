@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,6 +16,19 @@
 inline std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every regular file below dir, by its path relative to dir, with its bytes;
+// skip names one such path to leave out.
+inline std::map<std::string, std::string> HostFileTree(const std::string& dir,
+                                                       const std::string& skip = "") {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = std::filesystem::relative(e.path(), dir).string();
+    if (name != skip) files[name] = ReadHostFile(e.path().string());
+  }
+  return files;
 }
 
 // Replaces the file's bytes, making the folders on the way.
