@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/sound/driver_notice.h"
 #include "setup/sound/driver_table.h"
 
@@ -26,7 +26,7 @@ bool FileExists(const char* name) {
 bool CopyIntoWorkDir(const char* source, const char* target) {
   char destination[kPathSize];
   std::snprintf(destination, sizeof destination, "%s\\%s", WorkDir, target);
-  if (CopyFile(source, destination) == kCopyOk) return true;
+  if (CopyReplacing(source, destination)) return true;
   ShowCopyFailedNotice();
   PickerGoOn = 0;
   return false;

@@ -1,0 +1,39 @@
+// The installed driver kept whole through every fault. A driver is never
+// written in place: a new one goes under a temporary name (the last letter
+// of its name a "$": DIGI.DR$), is flushed and renamed over DIGI.DRV, so a
+// full disk, a kill or a power cut leaves the old driver or the new one. The
+// backup DIGI.OLD (MIDI.OLD) is made the same way, and the picker touches
+// DIGI.DRV only once it is complete. A cancel, and a signal that ends the
+// program in the middle of a picker, rename the backup back; a backup found
+// at start, left by a run killed outright, is the driver the saved
+// selections still name, and is put back too.
+#pragma once
+
+// The temporary name beside path: its last character replaced by "$" (room
+// for size bytes with the NUL). False when it does not fit.
+bool DriverTempName(const char* path, char* out, int size);
+
+// Copies source to destination through the temporary name beside it. On
+// failure destination is as it was and no temporary file stays; the reason
+// is on standard error. True when the new file is in place.
+bool CopyReplacing(const char* source, const char* destination);
+
+// Makes the backup old of driver. False, with old and driver as they were,
+// when it cannot be made complete.
+bool BackUpDriver(const char* driver, const char* old);
+
+// Renames old back over driver, when there is an old; what a cancel does.
+// Temporary files of either name go too.
+void PutBackDriver(const char* driver, const char* old);
+
+// A backup and temporary files left in the current directory by a run that
+// ended without putting them right: the backup becomes the driver again.
+// For DIGI.DRV and MIDI.DRV both.
+void PutBackLeftDrivers();
+
+// While a picker may replace driver: the host paths of old, driver and the
+// two temporary names, taken now, so that a signal ending the program puts
+// the backup back with rename alone (hasBackup: there is one to put back).
+void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup);
+// The picker is done: a signal has nothing to put back.
+void DisarmDriverPutBack();
