@@ -8,6 +8,7 @@
 #include "setup/base/terminate.h"
 #include "setup/host/answer_file.h"
 #include "setup/host/host_options.h"
+#include "setup/host/work_dir_lock.h"
 #include "setup/startup/main_menu.h"
 #include "setup/terminal/terminal.h"
 #include "setup/terminal/terminal_signals.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     case HostOptionsResult::Ok:
       break;
   }
+  // Before anything is drawn, read or written.
+  std::string workDir;
+  if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
+    return Fail("setup is already running in " + workDir, 2);
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
   // Nothing is made on disk nor written to the terminal before this check.
   if (!TerminalAvailable(&error)) return Fail(error, 1);
