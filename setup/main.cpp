@@ -29,6 +29,9 @@ int Replay(const std::string& file) {
   if (!StartReplayingAnswers(file, &error)) return Fail(error, 2);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);
   IgnoreBrokenPipe();
+  // As in a terminal: a file-size limit fails the write, an ending signal
+  // first puts a driver's backup back.
+  InstallEndingSignals();
   SetShutdownRoutine(EndReplay);
   MainMenu();
   return 0;
