@@ -218,6 +218,17 @@ TEST_F(PickerTest, ABackupLeftByAKilledRunIsPutBack) {
   EXPECT_FALSE(work.Exists("DIGI.DR$"));
   EXPECT_FALSE(work.Exists("DIGI.OL$"));
   ExpectSound(1, 0x220, 5, 1);
+
+  // The same for the music driver.
+  const std::string fmCard = DriverBytes("FM Card", kFmCard);
+  work.Write("MIDI.DRV", uartCard);
+  work.Write("MIDI.OLD", fmCard);
+  work.Write("MIDI.DR$", "torn");
+  setupState.musicDevice = 12;
+  Music({Key::Esc});
+  EXPECT_EQ(work.Read("MIDI.DRV"), fmCard);
+  EXPECT_FALSE(work.Exists("MIDI.DR$"));
+  EXPECT_EQ(setupState.musicDevice, 12);
 }
 
 TEST_F(PickerTest, AFullDiskNeverCostsTheInstalledDriver) {
