@@ -64,6 +64,21 @@ class DriverFaults : public DemoMediumTest {
       EXPECT_FALSE(work_.Exists(left)) << left;
   }
 
+  // In a terminal run, the port menu of the 16-bit card chosen over the
+  // 8-bit one: the new driver in place, the old one backed up.
+  void OpenNewCardsPortMenu(PtySession& s) {
+    ASSERT_TRUE(s.WaitForText(MenuLine("Sound (Digital) Device", "8-bit Sound Card"), kWait))
+        << s.ScreenText();
+    s.SendKeys(kHome);
+    for (int i = 1; i < 4; ++i) s.SendKeys(kDown);
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitForText(" Select Sound (Digital) Device ", kWait)) << s.ScreenText();
+    s.SendKeys(kDown);
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(s.WaitForText(" Select the sound (digital) port ", kWait)) << s.ScreenText();
+    ASSERT_EQ(work_.Read("DIGI.DRV"), sixteenBit_);
+  }
+
   std::string eightBit_;
   std::string sixteenBit_;
 };
@@ -72,16 +87,7 @@ TEST_F(DriverFaults, AnEndingSignalInAPickerPutsTheOldDriverBack) {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     PtySession s(SetupOptions());
-    ASSERT_TRUE(s.WaitForText(MenuLine("Sound (Digital) Device", "8-bit Sound Card"), kWait))
-        << s.ScreenText();
-    s.SendKeys(kHome);
-    for (int i = 1; i < 4; ++i) s.SendKeys(kDown);
-    s.SendKeys(kEnter);
-    ASSERT_TRUE(s.WaitForText(" Select Sound (Digital) Device ", kWait)) << s.ScreenText();
-    s.SendKeys(kDown);  // from the 8-bit card to the 16-bit one
-    s.SendKeys(kEnter);
-    ASSERT_TRUE(s.WaitForText(" Select the sound (digital) port ", kWait)) << s.ScreenText();
-    ASSERT_EQ(work_.Read("DIGI.DRV"), sixteenBit_);
+    OpenNewCardsPortMenu(s);
     s.Signal(sig);
     const auto exit = s.WaitExit(kWait);
     ASSERT_TRUE(exit.has_value());
@@ -89,6 +95,20 @@ TEST_F(DriverFaults, AnEndingSignalInAPickerPutsTheOldDriverBack) {
     EXPECT_EQ(exit->signal, sig);
     ExpectEightBitCardKept();
   }
+}
+
+TEST_F(DriverFaults, LeavingWithoutSavingInAPickerPutsTheOldDriverBack) {
+  // Esc in the notice of a terminal grown too small ends setup unsaved.
+  PtySession s(SetupOptions());
+  OpenNewCardsPortMenu(s);
+  s.Resize(20, 60);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal", kWait)) << s.ScreenText();
+  s.SendKeys(kEsc);
+  const auto exit = s.WaitExit(kWait);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_FALSE(exit->signaled);
+  EXPECT_EQ(exit->code, 130);
+  ExpectEightBitCardKept();
 }
 
 TEST_F(DriverFaults, ABackupLeftByARunKilledOutrightIsTheDriverAgain) {
