@@ -20,6 +20,7 @@ void ShowReinstallNotice();
 bool EnterProgramDir();
 // A file of that name or path exists (hidden files count).
 bool FileExists(const char* name);
-// Copies source to WorkDir\target; on failure shows the copy-failed notice
-// and clears PickerGoOn. True when copied.
+// Copies source to WorkDir\target through a temporary name, so a failed copy
+// leaves the old target whole (CopyReplacing); on failure shows the
+// copy-failed notice and clears PickerGoOn. True when copied.
 bool CopyIntoWorkDir(const char* source, const char* target);
