@@ -17,7 +17,7 @@ namespace {
 constexpr int kPathSize = 96;        // a DOS path: drive, directory and an 8.3 name
 constexpr int kHostPathSize = 4096;  // PATH_MAX
 
-// What the signal routine works on, filled in ordinary context while the
+// What the routine at the end works on, filled in ordinary context while the
 // routine is off.
 struct PutBackPaths {
   char driver[kHostPathSize];
@@ -31,8 +31,9 @@ volatile std::sig_atomic_t armed = 0;
 
 const ModuleReset kReset([] { armed = 0; });
 
+// The program ends in the middle of a picker, by a signal or not.
 // Async-signal-safe: unlink and rename only.
-void PutBackOnSignal() {
+void PutBackOnEnd() {
   if (!armed) return;
   armed = 0;
   unlink(paths.newTemp);
@@ -99,7 +100,7 @@ void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup) {
       !DosHostPath(oldTemp, paths.oldTemp, sizeof paths.oldTemp))
     return;
   paths.hasBackup = hasBackup;
-  AddEndingSignalRoutine(PutBackOnSignal);
+  AddEndingSignalRoutine(PutBackOnEnd);
   armed = 1;
 }
 
