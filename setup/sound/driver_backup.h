@@ -32,8 +32,9 @@ void PutBackDriver(const char* driver, const char* old);
 void PutBackLeftDrivers();
 
 // While a picker may replace driver: the host paths of old, driver and the
-// two temporary names, taken now, so that a signal ending the program puts
-// the backup back with rename alone (hasBackup: there is one to put back).
+// two temporary names, taken now, so that the end of the program (a signal,
+// or any end through DosTerminate) puts the backup back with rename alone
+// and removes the temporary files (hasBackup: there is one to put back).
 void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup);
-// The picker is done: a signal has nothing to put back.
+// The picker is done: the end has nothing to put back.
 void DisarmDriverPutBack();
