@@ -3,9 +3,9 @@
 // of its name a "$": DIGI.DR$), is flushed and renamed over DIGI.DRV, so a
 // full disk, a kill or a power cut leaves the old driver or the new one. The
 // backup DIGI.OLD (MIDI.OLD) is made the same way, and the picker touches
-// DIGI.DRV only once it is complete. A cancel, and a signal that ends the
-// program in the middle of a picker, rename the backup back; a backup found
-// at start, left by a run killed outright, is the driver the saved
+// DIGI.DRV only once it is complete. A cancel, and any end of the program in
+// the middle of a picker (a signal too), rename the backup back; a backup
+// found at start, left by a run killed outright, is the driver the saved
 // selections still name, and is put back too.
 #pragma once
 
