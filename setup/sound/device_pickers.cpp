@@ -104,19 +104,27 @@ void PutBackPreviousDriver() {
   if (!runningPicker) return;
   ChangeDir(WorkDir);
   PutBackDriver(runningPicker->driver, runningPicker->old);
-  DisarmDriverPutBack();
+  DisarmDriverPutBack(runningPicker->driver, runningPicker->old);
   runningPicker = nullptr;
 }
 
-// backedUp: the .OLD copy is complete, and a signal ending the program puts
-// it back.
-void PickerPending(const Picker* p, bool backedUp) {
-  runningPicker = p;
-  MisfitCleanup = p ? PutBackPreviousDriver : nullptr;
-  if (p)
-    ArmDriverPutBack(p->driver, p->old, backedUp);
+// backedUp: the .OLD copy is complete, and an end of the program puts it
+// back.
+void PickerPending(const Picker& p, bool backedUp) {
+  runningPicker = &p;
+  MisfitCleanup = PutBackPreviousDriver;
+  ArmDriverPutBack(p.driver, p.old, backedUp);
+}
+
+// picked: a new driver is in place of the backed-up one. Until the
+// selections are saved the backup stays, as the driver they name.
+void PickerDone(const Picker& p, bool picked) {
+  runningPicker = nullptr;
+  MisfitCleanup = nullptr;
+  if (picked)
+    KeepSavedDriver(p.driver, p.old);
   else
-    DisarmDriverPutBack();
+    DisarmDriverPutBack(p.driver, p.old);
 }
 
 int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
@@ -139,7 +147,7 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
     PickerEnd();
     return 0;
   }
-  PickerPending(&p, backedUp);
+  PickerPending(p, backedUp);
 
   const int16_t choice = ChooseDevice(p, table);
   bool noDriver = false;
@@ -171,14 +179,16 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
     }
   }
 
-  if ((choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !noDriver && !noSound) {
+  const bool cancelled =
+      (choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !noDriver && !noSound;
+  if (cancelled) {
     *selection = previous;
     if (previous > 0) {
       PutBackDriver(p.driver, p.old);
       Store(p, remembered);
     }
   }
-  PickerPending(nullptr, false);
+  PickerDone(p, backedUp && !cancelled);
   DosDelete(p.old);
   if (ExitRequested == 1) {
     PickerEnd();

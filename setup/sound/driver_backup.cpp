@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "setup/base/ending_signal.h"
 #include "setup/base/module_state.h"
@@ -17,28 +18,46 @@ namespace {
 constexpr int kPathSize = 96;        // a DOS path: drive, directory and an 8.3 name
 constexpr int kHostPathSize = 4096;  // PATH_MAX
 
-// What the routine at the end works on, filled in ordinary context while the
-// routine is off.
-struct PutBackPaths {
+// What the end of the program puts back, one for each driver (the sound
+// driver, the music driver), filled in ordinary context while it is off.
+struct EndPutBack {
   char driver[kHostPathSize];
-  char old[kHostPathSize];
-  char newTemp[kHostPathSize];
-  char oldTemp[kHostPathSize];
-  bool hasBackup;
+  char backup[kHostPathSize];     // renamed over driver; empty: none
+  char strays[3][kHostPathSize];  // removed: the temporary files, a .OLD beside a .SAV
+  volatile std::sig_atomic_t armed;
 };
-PutBackPaths paths{};
-volatile std::sig_atomic_t armed = 0;
+EndPutBack slots[2];
 
-const ModuleReset kReset([] { armed = 0; });
+// A pick made but not saved yet: the driver the saved selections name, kept
+// as DIGI.SAV (MIDI.SAV) until they are saved.
+struct Kept {
+  bool kept;
+  char host[kHostPathSize];
+};
+Kept kept[2];
 
-// The program ends in the middle of a picker, by a signal or not.
+const ModuleReset kReset([] {
+  for (EndPutBack& slot : slots) slot.armed = 0;
+  for (Kept& k : kept) k.kept = false;
+});
+
+int SlotOf(const char* driver) { return std::strcmp(driver, "MIDI.DRV") == 0 ? 1 : 0; }
+
+// The program ends before the selections are saved, by a signal or not.
 // Async-signal-safe: unlink and rename only.
 void PutBackOnEnd() {
-  if (!armed) return;
-  armed = 0;
-  unlink(paths.newTemp);
-  unlink(paths.oldTemp);
-  if (paths.hasBackup) rename(paths.old, paths.driver);
+  for (EndPutBack& slot : slots) {
+    if (!slot.armed) continue;
+    slot.armed = 0;
+    for (const char* stray : slot.strays)
+      if (stray[0]) unlink(stray);
+    if (slot.backup[0]) rename(slot.backup, slot.driver);
+  }
+}
+
+bool HostOrEmpty(const char* dosPath, char* out) {
+  out[0] = '\0';
+  return dosPath == nullptr || DosHostPath(dosPath, out, kHostPathSize);
 }
 
 bool Exists(const char* name) {
@@ -57,6 +76,15 @@ bool DriverTempName(const char* path, char* out, int size) {
   if (length == 0 || length + 1 > static_cast<std::size_t>(size)) return false;
   std::memcpy(out, path, length + 1);
   out[length - 1] = '$';
+  return true;
+}
+
+bool SavedDriverName(const char* driver, char* out, int size) {
+  const char* dot = std::strrchr(driver, '.');
+  const std::size_t stem = dot ? static_cast<std::size_t>(dot - driver) : std::strlen(driver);
+  if (stem + 5 > static_cast<std::size_t>(size)) return false;
+  std::memcpy(out, driver, stem);
+  std::memcpy(out + stem, ".SAV", 5);
   return true;
 }
 
@@ -84,24 +112,59 @@ void PutBackDriver(const char* driver, const char* old) {
 }
 
 void PutBackLeftDrivers() {
-  PutBackDriver("DIGI.DRV", "DIGI.OLD");
-  PutBackDriver("MIDI.DRV", "MIDI.OLD");
+  for (const char* driver : {"DIGI.DRV", "MIDI.DRV"}) {
+    char old[kPathSize];
+    char saved[kPathSize];
+    std::snprintf(old, sizeof old, "%.4s.OLD", driver);
+    if (!SavedDriverName(driver, saved, sizeof saved)) continue;
+    // A .SAV is the driver of the saved selections even when a later
+    // picker's .OLD lies beside it.
+    if (Exists(saved) && DosReplace(saved, driver) == kDosOk) DosDelete(old);
+    PutBackDriver(driver, old);
+  }
 }
 
 void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup) {
-  armed = 0;
+  EndPutBack& slot = slots[SlotOf(driver)];
+  const Kept& k = kept[SlotOf(driver)];
+  slot.armed = 0;
   char newTemp[kPathSize];
   char oldTemp[kPathSize];
   if (!DriverTempName(driver, newTemp, sizeof newTemp) ||
-      !DriverTempName(old, oldTemp, sizeof oldTemp) ||
-      !DosHostPath(driver, paths.driver, sizeof paths.driver) ||
-      !DosHostPath(old, paths.old, sizeof paths.old) ||
-      !DosHostPath(newTemp, paths.newTemp, sizeof paths.newTemp) ||
-      !DosHostPath(oldTemp, paths.oldTemp, sizeof paths.oldTemp))
+      !DriverTempName(old, oldTemp, sizeof oldTemp) || !HostOrEmpty(driver, slot.driver) ||
+      !HostOrEmpty(newTemp, slot.strays[0]) || !HostOrEmpty(oldTemp, slot.strays[1]))
     return;
-  paths.hasBackup = hasBackup;
+  if (k.kept) {
+    std::memcpy(slot.backup, k.host, sizeof slot.backup);
+    if (!HostOrEmpty(old, slot.strays[2])) return;
+  } else {
+    slot.strays[2][0] = '\0';
+    if (!HostOrEmpty(hasBackup ? old : nullptr, slot.backup)) return;
+  }
   AddEndingSignalRoutine(PutBackOnEnd);
-  armed = 1;
+  slot.armed = 1;
 }
 
-void DisarmDriverPutBack() { armed = 0; }
+void DisarmDriverPutBack(const char* driver, const char* old) {
+  slots[SlotOf(driver)].armed = 0;
+  if (kept[SlotOf(driver)].kept) ArmDriverPutBack(driver, old, false);
+}
+
+void KeepSavedDriver(const char* driver, const char* old) {
+  Kept& k = kept[SlotOf(driver)];
+  slots[SlotOf(driver)].armed = 0;
+  char saved[kPathSize];
+  if (!k.kept && SavedDriverName(driver, saved, sizeof saved) &&
+      DosHostPath(saved, k.host, sizeof k.host) && DosReplace(old, saved) == kDosOk)
+    k.kept = true;
+  DosDelete(old);
+  DisarmDriverPutBack(driver, old);
+}
+
+void ForgetSavedDrivers() {
+  for (int i = 0; i < 2; ++i) {
+    slots[i].armed = 0;
+    if (kept[i].kept) unlink(kept[i].host);
+    kept[i].kept = false;
+  }
+}

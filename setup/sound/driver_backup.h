@@ -27,14 +27,28 @@ bool BackUpDriver(const char* driver, const char* old);
 void PutBackDriver(const char* driver, const char* old);
 
 // A backup and temporary files left in the current directory by a run that
-// ended without putting them right: the backup becomes the driver again.
-// For DIGI.DRV and MIDI.DRV both.
+// ended without putting them right: the backup becomes the driver again (a
+// .SAV before a .OLD). For DIGI.DRV and MIDI.DRV both.
 void PutBackLeftDrivers();
 
 // While a picker may replace driver: the host paths of old, driver and the
 // two temporary names, taken now, so that the end of the program (a signal,
 // or any end through DosTerminate) puts the backup back with rename alone
 // and removes the temporary files (hasBackup: there is one to put back).
+// When an earlier pick is not saved yet, its DIGI.SAV is what goes back.
 void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup);
-// The picker is done: the end has nothing to put back.
-void DisarmDriverPutBack();
+// The picker is done with nothing picked: the end has nothing to put back
+// but an earlier pick's DIGI.SAV.
+void DisarmDriverPutBack(const char* driver, const char* old);
+
+// The picker is done with a new pick, not saved yet: the backup old is the
+// driver the saved selections name, and stays as DIGI.SAV (MIDI.SAV) until
+// they are saved; the end of the program before that puts it back. A .SAV
+// there already (an earlier pick) stays, and old goes.
+void KeepSavedDriver(const char* driver, const char* old);
+// The selections are saved: the .SAV copies go, and the end of the program
+// has nothing to put back.
+void ForgetSavedDrivers();
+
+// DIGI.SAV for DIGI.DRV (room for size bytes with the NUL).
+bool SavedDriverName(const char* driver, char* out, int size);

@@ -4,6 +4,7 @@
 #include "setup/base/terminate.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 
@@ -39,6 +40,7 @@ void ExitToDos(const char* message) {
   if (!savingAtExit) {
     SavingAtExit saving;
     WriteConfiguration(&setupState);
+    ForgetSavedDrivers();  // the drivers in place are the saved ones now
     RestoreCritErrorVector();
     DosTerminate(0);
   }

@@ -60,7 +60,7 @@ class DriverFaults : public DemoMediumTest {
   void ExpectEightBitCardKept() {
     EXPECT_EQ(work_.Read("DIGI.DRV"), eightBit_);
     EXPECT_EQ(work_.Read("SETUP.DAT"), SetupDatWithEightBitCard());
-    for (const char* left : {"DIGI.OLD", "DIGI.DR$", "DIGI.OL$"})
+    for (const char* left : {"DIGI.OLD", "DIGI.SAV", "DIGI.DR$", "DIGI.OL$"})
       EXPECT_FALSE(work_.Exists(left)) << left;
   }
 
@@ -109,6 +109,40 @@ TEST_F(DriverFaults, LeavingWithoutSavingInAPickerPutsTheOldDriverBack) {
   EXPECT_FALSE(exit->signaled);
   EXPECT_EQ(exit->code, 130);
   ExpectEightBitCardKept();
+}
+
+TEST_F(DriverFaults, APickNotSavedIsUndoneByASignalAndKeptByLeaving) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "leaving" : "SIGHUP");
+    work_.Write("DIGI.DRV", eightBit_);
+    work_.Write("SETUP.DAT", SetupDatWithEightBitCard());
+    PtySession s(SetupOptions());
+    OpenNewCardsPortMenu(s);
+    s.SendKeys(kDown);  // 240h, then IRQ 5 and DMA 1 as saved
+    s.SendKeys(kEnter);
+    s.SendKeys(kEnter);
+    s.SendKeys(kEnter);
+    ASSERT_TRUE(
+        s.WaitForText(MenuLine("Sound (Digital) Device", "16-bit Stereo Sound Card"), kWait))
+        << s.ScreenText();
+    if (leave) {
+      s.SendKeys(kEsc);
+      ASSERT_TRUE(s.WaitForText("(Y or N)", kWait)) << s.ScreenText();
+      s.SendKeys("y");
+    } else {
+      s.Signal(SIGHUP);
+    }
+    const auto exit = s.WaitExit(kWait);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->signaled, !leave);
+    if (leave) {
+      EXPECT_EQ(work_.Read("DIGI.DRV"), sixteenBit_);
+      EXPECT_NE(work_.Read("SETUP.DAT"), SetupDatWithEightBitCard());
+      for (const char* left : {"DIGI.OLD", "DIGI.SAV"}) EXPECT_FALSE(work_.Exists(left)) << left;
+    } else {
+      ExpectEightBitCardKept();
+    }
+  }
 }
 
 TEST_F(DriverFaults, ABackupLeftByARunKilledOutrightIsTheDriverAgain) {

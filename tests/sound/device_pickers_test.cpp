@@ -10,6 +10,7 @@
 
 #include "setup/base/ending_signal.h"
 #include "setup/pc/keyboard.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/sound/port_menus.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/file_size_limit.h"
@@ -271,13 +272,41 @@ TEST_F(PickerTest, ASignalEndingTheProgramPutsTheBackupBack) {
   EXPECT_FALSE(work.Exists("DIGI.OLD"));
 }
 
-TEST_F(PickerTest, AfterThePickerASignalHasNothingToPutBack) {
+TEST_F(PickerTest, APickNotSavedYetIsUndoneByTheEndUntilTheSave) {
+  // The 8-bit card saved; the 16-bit card picked, then the 8-bit card
+  // picked over it and the third pick cancelled.
   Installed(eightBit, 0x230, 7, 3);
   Sound({Key::Down, Key::Enter, Key::Enter});  // 220h (Default)
   EXPECT_EQ(work.Read("DIGI.DRV"), sixteenBit);
-  work.Write("DIGI.OLD", eightBit);  // as if another picker's
+  EXPECT_EQ(work.Read("DIGI.SAV"), eightBit) << "the driver the saved selections name";
+  Sound({Key::Up, Key::Enter, Key::Enter, Key::Enter, Key::Enter});
+  Sound({Key::Down, Key::Enter, Key::Esc});
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  EXPECT_EQ(work.Read("DIGI.SAV"), eightBit);
+
+  // Ending now puts back the saved driver, leaving no copy beside it.
+  work.Write("DIGI.DRV", sixteenBit);
+  RunEndingSignalRoutines();
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  EXPECT_FALSE(work.Exists("DIGI.SAV"));
+}
+
+TEST_F(PickerTest, OnceSavedThePickStays) {
+  Installed(eightBit, 0x230, 7, 3);
+  Sound({Key::Down, Key::Enter, Key::Enter});
+  ForgetSavedDrivers();
+  EXPECT_FALSE(work.Exists("DIGI.SAV"));
   RunEndingSignalRoutines();
   EXPECT_EQ(work.Read("DIGI.DRV"), sixteenBit);
+}
+
+TEST_F(PickerTest, ASavedDriverLeftByAKilledRunIsPutBackBeforeABackup) {
+  Installed(sixteenBit, 0x220, 5, 1);
+  work.Write("DIGI.SAV", eightBit);
+  work.Write("DIGI.OLD", "a later pick's backup");
+  PutBackLeftDrivers();
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  for (const char* left : {"DIGI.SAV", "DIGI.OLD"}) EXPECT_FALSE(work.Exists(left)) << left;
 }
 
 TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {
