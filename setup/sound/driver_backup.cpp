@@ -1,5 +1,6 @@
 #include "setup/sound/driver_backup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,22 @@ bool Exists(const char* name) {
   return DosFindFirst(name, 0x06, &found) == kDosOk;
 }
 
+// SETUP.DAT was written after the file was (a .SAV is its driver's backup,
+// made before the pick that the save took in).
+bool SavedAfter(const char* file) {
+  char fileHost[kHostPathSize];
+  char selectionsHost[kHostPathSize];
+  struct stat f {};
+  struct stat selections {};
+  if (!DosHostPath(file, fileHost, sizeof fileHost) ||
+      !DosHostPath("SETUP.DAT", selectionsHost, sizeof selectionsHost) || stat(fileHost, &f) != 0 ||
+      stat(selectionsHost, &selections) != 0)
+    return false;
+  if (selections.st_mtim.tv_sec != f.st_mtim.tv_sec)
+    return selections.st_mtim.tv_sec > f.st_mtim.tv_sec;
+  return selections.st_mtim.tv_nsec > f.st_mtim.tv_nsec;
+}
+
 void DeleteTemp(const char* name) {
   char temp[kPathSize];
   if (DriverTempName(name, temp, sizeof temp)) DosDelete(temp);
@@ -118,8 +135,14 @@ void PutBackLeftDrivers() {
     std::snprintf(old, sizeof old, "%.4s.OLD", driver);
     if (!SavedDriverName(driver, saved, sizeof saved)) continue;
     // A .SAV is the driver of the saved selections even when a later
-    // picker's .OLD lies beside it.
-    if (Exists(saved) && DosReplace(saved, driver) == kDosOk) DosDelete(old);
+    // picker's .OLD lies beside it; unless the selections were saved after
+    // it, by a run ended before it could remove the .SAV.
+    if (Exists(saved)) {
+      if (SavedAfter(saved))
+        DosDelete(saved);
+      else if (DosReplace(saved, driver) == kDosOk)
+        DosDelete(old);
+    }
     PutBackDriver(driver, old);
   }
 }
@@ -161,10 +184,14 @@ void KeepSavedDriver(const char* driver, const char* old) {
   DisarmDriverPutBack(driver, old);
 }
 
+void HoldSavedDrivers() {
+  for (EndPutBack& slot : slots) slot.armed = 0;
+}
+
 void ForgetSavedDrivers() {
-  for (int i = 0; i < 2; ++i) {
-    slots[i].armed = 0;
-    if (kept[i].kept) unlink(kept[i].host);
-    kept[i].kept = false;
+  HoldSavedDrivers();
+  for (Kept& k : kept) {
+    if (k.kept) unlink(k.host);
+    k.kept = false;
   }
 }

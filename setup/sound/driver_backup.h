@@ -28,7 +28,8 @@ void PutBackDriver(const char* driver, const char* old);
 
 // A backup and temporary files left in the current directory by a run that
 // ended without putting them right: the backup becomes the driver again (a
-// .SAV before a .OLD). For DIGI.DRV and MIDI.DRV both.
+// .SAV before a .OLD, and a .SAV older than SETUP.DAT goes instead: the
+// selections were saved after it). For DIGI.DRV and MIDI.DRV both.
 void PutBackLeftDrivers();
 
 // While a picker may replace driver: the host paths of old, driver and the
@@ -46,6 +47,11 @@ void DisarmDriverPutBack(const char* driver, const char* old);
 // they are saved; the end of the program before that puts it back. A .SAV
 // there already (an earlier pick) stays, and old goes.
 void KeepSavedDriver(const char* driver, const char* old);
+// The selections are about to be saved: from now on the end of the program
+// puts nothing back, since the save may already be in place. A .SAV an end
+// leaves is settled at the next start: put back when SETUP.DAT is older,
+// removed when it is newer.
+void HoldSavedDrivers();
 // The selections are saved: the .SAV copies go, and the end of the program
 // has nothing to put back.
 void ForgetSavedDrivers();

@@ -39,6 +39,7 @@ void ExitToDos(const char* message) {
   }
   if (!savingAtExit) {
     SavingAtExit saving;
+    HoldSavedDrivers();
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
     RestoreCritErrorVector();

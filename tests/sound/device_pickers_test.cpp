@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "setup/base/ending_signal.h"
@@ -300,13 +302,29 @@ TEST_F(PickerTest, OnceSavedThePickStays) {
   EXPECT_EQ(work.Read("DIGI.DRV"), sixteenBit);
 }
 
-TEST_F(PickerTest, ASavedDriverLeftByAKilledRunIsPutBackBeforeABackup) {
-  Installed(sixteenBit, 0x220, 5, 1);
-  work.Write("DIGI.SAV", eightBit);
-  work.Write("DIGI.OLD", "a later pick's backup");
-  PutBackLeftDrivers();
-  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
-  for (const char* left : {"DIGI.SAV", "DIGI.OLD"}) EXPECT_FALSE(work.Exists(left)) << left;
+TEST_F(PickerTest, ASavedDriverLeftByAKilledRunIsSettledBySetupDat) {
+  // Killed after a pick: before the save the .SAV is the saved driver; after
+  // the save (SETUP.DAT newer) it is a leftover.
+  const struct {
+    const char* name;
+    int setupDatAge;  // seconds before the .SAV was written
+    bool putBack;
+  } cases[] = {{"saved before the pick", 60, true}, {"saved after the pick", -60, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installed(sixteenBit, 0x220, 5, 1);
+    work.Write("DIGI.SAV", eightBit);
+    // A later picker killed in its turn leaves its backup too; it comes
+    // after the save only in a later run, which settles the .SAV first.
+    if (c.putBack) work.Write("DIGI.OLD", "a later pick's backup");
+    work.Write("SETUP.DAT", std::string(32, '\0'));
+    const auto written = std::filesystem::last_write_time(work.Path("DIGI.SAV"));
+    std::filesystem::last_write_time(work.Path("SETUP.DAT"),
+                                     written - std::chrono::seconds(c.setupDatAge));
+    PutBackLeftDrivers();
+    EXPECT_EQ(work.Read("DIGI.DRV"), c.putBack ? eightBit : sixteenBit);
+    for (const char* left : {"DIGI.SAV", "DIGI.OLD"}) EXPECT_FALSE(work.Exists(left)) << left;
+  }
 }
 
 TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {
