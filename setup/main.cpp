@@ -9,6 +9,7 @@
 #include "setup/check/medium_check.h"
 #include "setup/host/answer_file.h"
 #include "setup/host/host_options.h"
+#include "setup/host/work_dir_lock.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu.h"
 #include "setup/terminal/terminal.h"
@@ -41,6 +42,9 @@ int Replay(const std::string& file) {
   if (!StartReplayingAnswers(file, &error)) return Fail(error, 2);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);
   IgnoreBrokenPipe();
+  // As in a terminal: a file-size limit fails the write, an ending signal
+  // first puts a driver's backup back.
+  InstallEndingSignals();
   SetShutdownRoutine(EndReplay);
   MainMenu();
   return 0;
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
   }
   // Nothing is made on disk nor written to the terminal before these checks.
   if (RefusedOnReadOnlyDrive()) return 2;
+  // One setup per work directory, before anything is drawn, read or written.
+  std::string workDir;
+  if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
+    return Fail("setup is already running in " + workDir, 2);
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
   if (!TerminalAvailable(&error)) return Fail(error, 1);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);

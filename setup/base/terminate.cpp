@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "setup/base/ending_signal.h"
 #include "setup/base/module_state.h"
 
 namespace {
@@ -32,6 +33,9 @@ void SetTerminator(Terminator t) { terminator = t; }
 void SetShutdownRoutine(ShutdownRoutine routine) { shutdown = routine; }
 
 void DosTerminate(int status) {
+  // A pick still in progress is no pick: its driver's backup goes back, as a
+  // signal ending the program would put it.
+  RunEndingSignalRoutines();
   if (terminator) terminator(status);
   if (shutdown) {
     ShutdownRoutine s = shutdown;

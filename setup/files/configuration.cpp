@@ -7,6 +7,7 @@
 #include "setup/base/string_list.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_files.h"
+#include "setup/dos/dos_safe_write.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/dos_file.h"
 
@@ -92,10 +93,10 @@ bool AppendPrinterBlock(uint16_t handle, const SetupState& state) {
 
 enum class SaveResult { Ok, CreateFailed, WriteFailed };
 
-// Writes one file under a temporary name and only then puts it in place of
-// the old one, so that a full or failing disk never leaves a user with a
-// truncated file instead of the previous selections. DOS's rename does not
-// replace an existing file, hence the delete in between.
+// Writes one file under a temporary name, flushes it and only then renames it
+// over the old one, in one step, so that a full or failing disk, a kill or a
+// power cut never leaves a user with a truncated file, or none, instead of
+// the previous selections.
 SaveResult SaveFile(const char* name, const char* tempName, const unsigned char* data,
                     uint16_t size, const SetupState* blockState) {
   uint16_t handle = 0;
@@ -107,15 +108,12 @@ SaveResult SaveFile(const char* name, const char* tempName, const unsigned char*
     DosDelete(tempName);
     return SaveResult::WriteFailed;
   }
-  const int deleted = DosDelete(name);
-  if (deleted != kDosOk && deleted != kDosFileNotFound) {
+  DosFlushFile(tempName);
+  if (DosReplace(tempName, name) != kDosOk) {
     // A read-only old file, for instance: it stays as it is.
     DosDelete(tempName);
     return SaveResult::CreateFailed;
   }
-  // Should the rename fail now, the new selections at least survive under
-  // the temporary name.
-  if (DosRename(tempName, name) != kDosOk) return SaveResult::CreateFailed;
   return SaveResult::Ok;
 }
 

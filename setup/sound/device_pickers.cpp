@@ -5,15 +5,16 @@
 #include "setup/base/heap.h"
 #include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
-#include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
 #include "setup/host/command_line.h"
 #include "setup/sound/device_menu.h"
 #include "setup/sound/device_state.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/sound/driver_file.h"
 #include "setup/sound/driver_install.h"
+#include "setup/sound/driver_notice.h"
 #include "setup/sound/driver_path.h"
 #include "setup/sound/driver_table.h"
 #include "setup/sound/midi_card.h"
@@ -97,24 +98,33 @@ void PickDriverValues(const Picker& p) {
 // While a picker runs: what a cancel puts back, for a replay that ends on a
 // misfit in the middle of it.
 const Picker* runningPicker = nullptr;
-int16_t runningPrevious = 0;
-const ModuleReset kReset([] {
-  runningPicker = nullptr;
-  runningPrevious = 0;
-});
+const ModuleReset kReset([] { runningPicker = nullptr; });
 
 void PutBackPreviousDriver() {
   if (!runningPicker) return;
   ChangeDir(WorkDir);
-  if (runningPrevious > 0) CopyFile(runningPicker->old, runningPicker->driver);
-  DosDelete(runningPicker->old);
+  PutBackDriver(runningPicker->driver, runningPicker->old);
+  DisarmDriverPutBack(runningPicker->driver, runningPicker->old);
   runningPicker = nullptr;
 }
 
-void PickerPending(const Picker* p, int16_t previous) {
-  runningPicker = p;
-  runningPrevious = previous;
-  MisfitCleanup = p ? PutBackPreviousDriver : nullptr;
+// backedUp: the .OLD copy is complete, and an end of the program puts it
+// back.
+void PickerPending(const Picker& p, bool backedUp) {
+  runningPicker = &p;
+  MisfitCleanup = PutBackPreviousDriver;
+  ArmDriverPutBack(p.driver, p.old, backedUp);
+}
+
+// picked: a new driver is in place of the backed-up one. Until the
+// selections are saved the backup stays, as the driver they name.
+void PickerDone(const Picker& p, bool picked) {
+  runningPicker = nullptr;
+  MisfitCleanup = nullptr;
+  if (picked)
+    KeepSavedDriver(p.driver, p.old);
+  else
+    DisarmDriverPutBack(p.driver, p.old);
 }
 
 int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
@@ -126,11 +136,18 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
   const bool music = p.kind == kDeviceKindMusic;
   const int16_t previous = *selection;
   const Values remembered = ValuesOf(p);
-  // A .OLD copy lives only while a picker runs: one left behind by an
-  // interrupted run must not come back over the driver.
-  DosDelete(p.old);
-  if (previous > 0) CopyFile(p.driver, p.old);
-  PickerPending(&p, previous);
+  // A .OLD copy lives only while a picker runs: one found now was left by a
+  // run that was killed, and is the driver the selection still names.
+  PutBackDriver(p.driver, p.old);
+  // The driver is not touched without a whole backup: when none can be made
+  // (a full disk), the picker says so and changes nothing.
+  const bool backedUp = previous > 0 && FileExists(p.driver);
+  if (backedUp && !BackUpDriver(p.driver, p.old)) {
+    ShowCopyFailedNotice();
+    PickerEnd();
+    return 0;
+  }
+  PickerPending(p, backedUp);
 
   const int16_t choice = ChooseDevice(p, table);
   bool noDriver = false;
@@ -162,14 +179,16 @@ int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
     }
   }
 
-  if ((choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !noDriver && !noSound) {
+  const bool cancelled =
+      (choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !noDriver && !noSound;
+  if (cancelled) {
     *selection = previous;
     if (previous > 0) {
-      CopyFile(p.old, p.driver);
+      PutBackDriver(p.driver, p.old);
       Store(p, remembered);
     }
   }
-  PickerPending(nullptr, 0);
+  PickerDone(p, backedUp && !cancelled);
   DosDelete(p.old);
   if (ExitRequested == 1) {
     PickerEnd();

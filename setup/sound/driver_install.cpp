@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
 #include "setup/pc/keyboard.h"
 #include "setup/sound/device_state.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/sound/driver_notice.h"
 #include "setup/sound/driver_table.h"
 
@@ -35,7 +35,7 @@ bool CopyIntoWorkDir(const char* source, const char* target) {
   const std::size_t length = std::strlen(WorkDir);
   const bool root = length > 0 && WorkDir[length - 1] == '\\';  // C:\ takes no second one
   std::snprintf(destination, sizeof destination, "%s%s%s", WorkDir, root ? "" : "\\", target);
-  if (CopyFile(source, destination) == kCopyOk) return true;
+  if (CopyReplacing(source, destination)) return true;
   ShowCopyFailedNotice();
   PickerGoOn = 0;
   return false;

@@ -23,6 +23,7 @@ bool FileExists(const char* name);
 // A driver file of that name or path is there to install: it exists and is
 // not empty (an empty one names no device and drives nothing).
 bool DriverFileThere(const char* name);
-// Copies source to WorkDir\target; on failure shows the copy-failed notice
-// and clears PickerGoOn. True when copied.
+// Copies source to WorkDir\target through a temporary name, so a failed copy
+// leaves the old target whole (CopyReplacing); on failure shows the
+// copy-failed notice and clears PickerGoOn. True when copied.
 bool CopyIntoWorkDir(const char* source, const char* target);

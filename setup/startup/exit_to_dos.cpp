@@ -7,6 +7,7 @@
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
 #include "setup/install/install_state.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 
@@ -56,7 +57,9 @@ void ExitToDos(const char* message) {
   SetCursor(0, 1);
   if (!savingAtExit) {
     SavingAtExit saving;
+    HoldSavedDrivers();
     WriteConfiguration(&setupState);
+    ForgetSavedDrivers();  // the drivers in place are the saved ones now
     RestoreCritErrorVector();
     DosTerminate(0);
   }

@@ -17,6 +17,7 @@
 #include "setup/host/host_options.h"
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_state.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/sound/driver_table.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu.h"
@@ -211,5 +212,8 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   const int fromSetupDat = LoadSavedSelections(info, state);
   HighlightAttr = ChooseHighlight(fromSetupDat, state);
   LoadPrinters(info, state);
+  // Before the lines name the drivers: the saved selections name the one a
+  // killed picker left as DIGI.OLD or MIDI.OLD.
+  PutBackLeftDrivers();
   ShowAllSelections(state);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "setup/base/ending_signal.h"
 #include "setup/terminal/held_stderr.h"
 
 namespace {
@@ -30,6 +31,7 @@ volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t left = 0;  // the shell has the terminal
 int wakePipe[2] = {-1, -1};
 bool installed = false;
+bool endingInstalled = false;
 void (*volatile endingRoutine)() = nullptr;
 
 // The signals that change the terminal's state while the program runs.
@@ -153,6 +155,7 @@ void OnSignal(int sig) {
 // faulting instruction runs again and ends the program (or reaches a
 // sanitizer's report) the way it would have without us.
 void OnEndingSignal(int sig, siginfo_t* info, void*) {
+  RunEndingSignalRoutines();
   if (endingRoutine) endingRoutine();
   LeaveTerminalNow();
   ReleaseStderr();
@@ -185,10 +188,8 @@ void SetTerminalHandover(const TerminalHandover& h) {
 
 void SetHandoverCursorShown(bool shown) { cursorShown = shown ? 1 : 0; }
 
-void InstallTerminalSignals() {
-  if (installed) return;
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
-    wakePipe[0] = wakePipe[1] = -1;
+void InstallEndingSignals() {
+  if (endingInstalled) return;
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
@@ -196,6 +197,14 @@ void InstallTerminalSignals() {
   signal(SIGXFSZ, SIG_IGN);
   for (int s : kEndingSignals) CatchEnding(s);
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) CatchEnding(s);
+  endingInstalled = true;
+}
+
+void InstallTerminalSignals() {
+  if (installed) return;
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    wakePipe[0] = wakePipe[1] = -1;
+  InstallEndingSignals();
   for (int s : kJobSignals)
     if (s != SIGTSTP || !IgnoredAtStart(s)) Catch(s);
   installed = true;
@@ -214,6 +223,7 @@ void RemoveTerminalSignals() {
   for (int s : kJobSignals)
     if (s != SIGTSTP || !IgnoredAtStart(s)) sigaction(s, &sa, nullptr);
   installed = false;
+  endingInstalled = false;
   ttyFd = -1;  // the terminal is the shell's for good
 }
 

@@ -31,12 +31,17 @@ void SetHandoverCursorShown(bool shown);
 // ignored. SIGXFSZ is ignored from here on, so a write over the file-size
 // limit fails like any other write.
 void InstallTerminalSignals();
+// The ending signals and SIGXFSZ alone, as InstallTerminalSignals sets them,
+// for a run without a terminal (a replay): the routines of ending_signal.h
+// run, then the signal ends the program; a file-size limit fails the write.
+void InstallEndingSignals();
 // The handlers from before again; the handover is forgotten (LeaveTerminalNow does
 // nothing afterwards).
 void RemoveTerminalSignals();
 
-// Runs first in the handler of every signal that ends the program (null:
-// none); it must be async-signal-safe. A record of answers is put in place so.
+// Runs in the handler of every signal that ends the program (null: none),
+// after the routines of ending_signal.h; it must be async-signal-safe. A
+// record of answers is put in place so.
 void SetEndingSignalRoutine(void (*routine)());
 
 // The suspend key (Ctrl-Z, read raw): the program stops as the shell's job

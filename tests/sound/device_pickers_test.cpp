@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
+#include "setup/base/ending_signal.h"
 #include "setup/pc/keyboard.h"
+#include "setup/sound/driver_backup.h"
 #include "setup/sound/port_menus.h"
 #include "tests/sound/sound_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -196,13 +201,130 @@ TEST_F(PickerTest, TheSpeakerAndNoSoundDeleteTheDriver) {
 }
 
 TEST_F(PickerTest, NoDriverFileToBackUpLeavesTheNewOneOnCancel) {
-  // A device was selected but its DIGI.DRV is gone, and an interrupted run
-  // left a DIGI.OLD: neither may empty or replace the driver just copied.
+  // A device was selected but its DIGI.DRV is gone: there is nothing to put
+  // back, and the driver just copied stays.
   setupState.soundDevice = 1;
-  work.Write("DIGI.OLD", "left behind");
   Sound({Key::Home, Key::Enter, Key::Esc});
   EXPECT_EQ(setupState.soundDevice, 1);
   EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+}
+
+TEST_F(PickerTest, ABackupLeftByAKilledRunIsPutBack) {
+  // A run killed in the picker left the new driver, its backup and a torn
+  // temporary copy; the selection still names the backed-up driver.
+  Installed(sixteenBit, 0x220, 5, 1);
+  work.Write("DIGI.OLD", eightBit);
+  work.Write("DIGI.DR$", "torn");
+  work.Write("DIGI.OL$", "torn");
+  Sound({Key::Esc});
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  EXPECT_FALSE(work.Exists("DIGI.DR$"));
+  EXPECT_FALSE(work.Exists("DIGI.OL$"));
+  ExpectSound(1, 0x220, 5, 1);
+
+  // The same for the music driver.
+  const std::string fmCard = DriverBytes("FM Card", kFmCard);
+  work.Write("MIDI.DRV", uartCard);
+  work.Write("MIDI.OLD", fmCard);
+  work.Write("MIDI.DR$", "torn");
+  setupState.musicDevice = 12;
+  Music({Key::Esc});
+  EXPECT_EQ(work.Read("MIDI.DRV"), fmCard);
+  EXPECT_FALSE(work.Exists("MIDI.DR$"));
+  EXPECT_EQ(setupState.musicDevice, 12);
+}
+
+TEST_F(PickerTest, AFullDiskNeverCostsTheInstalledDriver) {
+  // The old driver is small, the new one large: with room for one but not
+  // the other, only the backup fits, or nothing does.
+  medium.Write("D16.DRV", sixteenBit + std::string(4000, 'x'));
+  const struct {
+    const char* name;
+    rlim_t room;
+    std::initializer_list<uint16_t> keys;  // Enter on the notice
+  } cases[] = {
+      {"no room for the backup", 100, {Key::Enter}},
+      {"no room for the new driver", 1000, {Key::Down, Key::Enter, Key::Enter}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installed(eightBit, 0x230, 7, 3);
+    const std::size_t before = keys.seen.size();
+    {
+      testsupport::FileSizeLimit full(c.room);
+      ASSERT_TRUE(full.Applied());
+      Sound(c.keys);
+    }
+    EXPECT_TRUE(SawText(before + c.keys.size() - 1, "The driver file could not be copied."));
+    EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+    ExpectSound(1, 0x230, 7, 3);
+    for (const char* left : {"DIGI.DR$", "DIGI.OL$"}) EXPECT_FALSE(work.Exists(left)) << left;
+  }
+}
+
+TEST_F(PickerTest, ASignalEndingTheProgramPutsTheBackupBack) {
+  // The keys run out in the port menu of a new device: the picker is where
+  // a signal would find it, with the new driver in place.
+  Installed(eightBit, 0x230, 7, 3);
+  keys.Add({Key::Down, Key::Enter});
+  EXPECT_THROW(SelectSoundDevice(&setupState.soundDevice, &digital), KeyScriptExhausted);
+  EXPECT_EQ(work.Read("DIGI.DRV"), sixteenBit);
+  RunEndingSignalRoutines();
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  EXPECT_FALSE(work.Exists("DIGI.OLD"));
+}
+
+TEST_F(PickerTest, APickNotSavedYetIsUndoneByTheEndUntilTheSave) {
+  // The 8-bit card saved; the 16-bit card picked, then the 8-bit card
+  // picked over it and the third pick cancelled.
+  Installed(eightBit, 0x230, 7, 3);
+  Sound({Key::Down, Key::Enter, Key::Enter});  // 220h (Default)
+  EXPECT_EQ(work.Read("DIGI.DRV"), sixteenBit);
+  EXPECT_EQ(work.Read("DIGI.SAV"), eightBit) << "the driver the saved selections name";
+  Sound({Key::Up, Key::Enter, Key::Enter, Key::Enter, Key::Enter});
+  Sound({Key::Down, Key::Enter, Key::Esc});
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  EXPECT_EQ(work.Read("DIGI.SAV"), eightBit);
+
+  // Ending now puts back the saved driver, leaving no copy beside it.
+  work.Write("DIGI.DRV", sixteenBit);
+  RunEndingSignalRoutines();
+  EXPECT_EQ(work.Read("DIGI.DRV"), eightBit);
+  EXPECT_FALSE(work.Exists("DIGI.SAV"));
+}
+
+TEST_F(PickerTest, OnceSavedThePickStays) {
+  Installed(eightBit, 0x230, 7, 3);
+  Sound({Key::Down, Key::Enter, Key::Enter});
+  ForgetSavedDrivers();
+  EXPECT_FALSE(work.Exists("DIGI.SAV"));
+  RunEndingSignalRoutines();
+  EXPECT_EQ(work.Read("DIGI.DRV"), sixteenBit);
+}
+
+TEST_F(PickerTest, ASavedDriverLeftByAKilledRunIsSettledBySetupDat) {
+  // Killed after a pick: before the save the .SAV is the saved driver; after
+  // the save (SETUP.DAT newer) it is a leftover.
+  const struct {
+    const char* name;
+    int setupDatAge;  // seconds before the .SAV was written
+    bool putBack;
+  } cases[] = {{"saved before the pick", 60, true}, {"saved after the pick", -60, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installed(sixteenBit, 0x220, 5, 1);
+    work.Write("DIGI.SAV", eightBit);
+    // A later picker killed in its turn leaves its backup too; it comes
+    // after the save only in a later run, which settles the .SAV first.
+    if (c.putBack) work.Write("DIGI.OLD", "a later pick's backup");
+    work.Write("SETUP.DAT", std::string(32, '\0'));
+    const auto written = std::filesystem::last_write_time(work.Path("DIGI.SAV"));
+    std::filesystem::last_write_time(work.Path("SETUP.DAT"),
+                                     written - std::chrono::seconds(c.setupDatAge));
+    PutBackLeftDrivers();
+    EXPECT_EQ(work.Read("DIGI.DRV"), c.putBack ? eightBit : sixteenBit);
+    for (const char* left : {"DIGI.SAV", "DIGI.OLD"}) EXPECT_FALSE(work.Exists(left)) << left;
+  }
 }
 
 TEST_F(PickerTest, ADriverThatCannotBeCopiedCancels) {

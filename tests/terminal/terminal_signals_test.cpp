@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "setup/base/ending_signal.h"
 #include "tests/support/child_signals.h"
 
 namespace {
@@ -23,9 +24,18 @@ struct Ending {
   int status = 0;
 };
 
+// Where the routines of ending_signal.h note that they ran: the pipe of the
+// "terminal".
+int routineFd = -1;
+void First() { (void)!write(routineFd, "[first]", 7); }
+void Second() { (void)!write(routineFd, "[second]", 8); }
+
+enum class Handlers { Terminal, EndingOnly };
+
 // Runs body in a child whose terminal is a pipe, after installing the
-// handlers; ignored is set to SIG_IGN first (0: none).
-Ending RunChild(void (*body)(), int ignored = 0) {
+// handlers (with the two routines, for EndingOnly without a terminal);
+// ignored is set to SIG_IGN first (0: none).
+Ending RunChild(void (*body)(), int ignored = 0, Handlers handlers = Handlers::Terminal) {
   int out[2];
   EXPECT_EQ(pipe(out), 0);
   const pid_t pid = fork();
@@ -34,11 +44,19 @@ Ending RunChild(void (*body)(), int ignored = 0) {
     setrlimit(RLIMIT_CORE, &none);
     close(out[0]);
     testsupport::StartWithDefaultSignals(std::span<const int>(&ignored, ignored ? 1 : 0));
-    InstallTerminalSignals();
-    TerminalHandover handover;
-    handover.fd = out[1];
-    handover.leave = "[leave]";
-    SetTerminalHandover(handover);
+    routineFd = out[1];
+    if (handlers == Handlers::EndingOnly) {
+      AddEndingSignalRoutine(First);
+      AddEndingSignalRoutine(Second);
+      AddEndingSignalRoutine(First);  // once is enough
+      InstallEndingSignals();
+    } else {
+      InstallTerminalSignals();
+      TerminalHandover handover;
+      handover.fd = out[1];
+      handover.leave = "[leave]";
+      SetTerminalHandover(handover);
+    }
     body();
     _exit(0);
   }
@@ -92,6 +110,31 @@ TEST(TerminalSignals, ASignalIgnoredBeforeStaysIgnoredAndAFileSizeLimitIsNoEnd) 
   const Ending fileSize = RunChild([] { raise(SIGXFSZ); });
   EXPECT_EQ(fileSize.written, "");
   EXPECT_TRUE(WIFEXITED(fileSize.status) && WEXITSTATUS(fileSize.status) == 0);
+}
+
+TEST(TerminalSignals, WithoutATerminalTheRoutinesRunThenTheSignalEnds) {
+  const Ending sent = RunChild([] { raise(SIGHUP); }, 0, Handlers::EndingOnly);
+  EXPECT_EQ(sent.written, "[first][second]");
+  ASSERT_TRUE(WIFSIGNALED(sent.status));
+  EXPECT_EQ(WTERMSIG(sent.status), SIGHUP);
+
+  const Ending fileSize = RunChild([] { raise(SIGXFSZ); }, 0, Handlers::EndingOnly);
+  EXPECT_EQ(fileSize.written, "");
+  EXPECT_TRUE(WIFEXITED(fileSize.status) && WEXITSTATUS(fileSize.status) == 0);
+
+  const Ending ignored = RunChild([] { raise(SIGINT); }, SIGINT, Handlers::EndingOnly);
+  EXPECT_EQ(ignored.written, "");
+  EXPECT_TRUE(WIFEXITED(ignored.status) && WEXITSTATUS(ignored.status) == 0);
+}
+
+TEST(TerminalSignals, TheRoutinesRunBeforeTheTerminalIsGivenBack) {
+  const Ending ending = RunChild([] {
+    AddEndingSignalRoutine(First);
+    raise(SIGTERM);
+  });
+  EXPECT_EQ(ending.written, "[first][leave]");
+  ASSERT_TRUE(WIFSIGNALED(ending.status));
+  EXPECT_EQ(WTERMSIG(ending.status), SIGTERM);
 }
 
 }  // namespace

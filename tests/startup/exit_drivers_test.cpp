@@ -1,0 +1,52 @@
+// Leaving and the driver a pick keeps until the save: once the save has
+// begun, the end of the program leaves the kept copy for the next start,
+// which tells from SETUP.DAT whether the save got through.
+#include <gtest/gtest.h>
+
+#include "setup/base/ending_signal.h"
+#include "setup/dos/dos_drives.h"
+#include "setup/sound/driver_backup.h"
+#include "setup/startup/exit_to_dos.h"
+#include "setup/startup/program_init.h"
+#include "startup_fixture.h"
+
+namespace {
+
+using startuptest::CfgText;
+using startuptest::StartupTest;
+
+TEST_F(StartupTest, AnEndWhileSavingLeavesTheKeptDriverToTheNextStart) {
+  // A floppy-based product saves onto the current floppy; a pick made there
+  // keeps the old driver, then the floppy's tab is set and the user quits in
+  // the critical-error box the save brings up.
+  TempDir floppy;
+  MountDrive(0, DriveKind::Floppy, floppy.Path(), false);
+  SetCurrentDrive(0);
+  medium.Write("SETUP.CFG",
+               CfgText({"[SETUP]", "ProductName=Demo", "ExeName=DEMO", "DestPath=C:\\DEMO",
+                        "MainMenuItemList=1,2,3,7,9,10", "SetupType=FLOPPYBASED"}));
+  SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
+  ProgramInit(&productInfo, &setupState);
+  floppy.Write("DIGI.DRV", "new");
+  floppy.Write("DIGI.OLD", "old");
+  KeepSavedDriver("DIGI.DRV", "DIGI.OLD");
+  ASSERT_EQ(floppy.Read("DIGI.SAV"), "old");
+  SetWriteProtect(0, true);
+  keys.Add({'q'});
+  // Nothing was saved: the status says so.
+  EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 1);
+  EXPECT_EQ(floppy.Read("DIGI.DRV"), "new");
+  EXPECT_EQ(floppy.Read("DIGI.SAV"), "old");
+
+  // Without a save the kept driver would go back at once.
+  ResetAllModuleState();
+  MountDrive(0, DriveKind::Floppy, floppy.Path(), false);
+  SetCurrentDrive(0);
+  floppy.Write("DIGI.OLD", "old");
+  std::filesystem::remove(floppy.Path("DIGI.SAV"));
+  KeepSavedDriver("DIGI.DRV", "DIGI.OLD");
+  RunEndingSignalRoutines();
+  EXPECT_EQ(floppy.Read("DIGI.DRV"), "old");
+}
+
+}  // namespace
