@@ -34,7 +34,8 @@ void EditPathField(int column, int row, char* buffer, int size, const char* prom
   SetCursor(column, row);
   PutString(buffer);
   std::string answer;
-  switch (ReplayedFieldAnswer(prompt, static_cast<std::size_t>(size - 1), Accepted, &answer)) {
+  switch (
+      ReplayedFieldAnswer(prompt, static_cast<std::size_t>(size - 1), Accepted, &answer, buffer)) {
     case FieldAnswer::Esc:
       PickerGoOn = 0;
       SetCursor(0, 26);
