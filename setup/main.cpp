@@ -8,8 +8,10 @@
 #include "setup/base/terminate.h"
 #include "setup/host/answer_file.h"
 #include "setup/host/host_options.h"
+#include "setup/startup/line_run.h"
 #include "setup/startup/main_menu.h"
 #include "setup/terminal/terminal.h"
+#include "setup/terminal/terminal_lines.h"
 #include "setup/terminal/terminal_signals.h"
 #include "setup/ui/answers.h"
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
+  if (terminal.plain || TerminalTakesLinesOnly(&error)) return RunLineInterface(answers, error);
   // Nothing is made on disk nor written to the terminal before this check.
   if (!TerminalAvailable(&error)) return Fail(error, 1);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);
