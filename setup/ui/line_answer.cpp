@@ -66,15 +66,15 @@ LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string
                           int current) {
   const std::string wanted = FoldedText(line);
   const int count = static_cast<int>(items.size());
-  if (wanted.empty()) {
-    if (count < 1) return Misfit("the menu has no items: only Esc answers it");
-    return Fits(current, 0);
+  if (count < 1) {
+    if (!wanted.empty() && KeyOfName(WithoutDefault(line)) == Key::Esc) return Fits(0, 0);
+    return Misfit("The menu has no items: only Esc answers it");
   }
+  if (wanted.empty()) return Fits(current, 0);
   if (AllDigits(wanted)) {
     const int n = std::stoi(wanted);
     if (n >= 1 && n <= count) return Fits(n, 0);
-    if (count < 1) return Misfit("the menu has no items: only Esc answers it");
-    return Misfit("there is no item " + wanted + ": the items are 1 to " + std::to_string(count));
+    return Misfit("There is no item " + wanted + ": the items are 1 to " + std::to_string(count));
   }
   const std::vector<int> named = ItemsNamed(wanted, items);
   if (named.size() == 1) return Fits(named[0], 0);
@@ -86,10 +86,10 @@ LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string
   }
   if (wanted == kVersionWord) return Fits(0, Key::CtrlV);
   const uint16_t key = KeyOfName(WithoutDefault(line));
-  if (key == Key::Enter && count >= 1) return Fits(current, 0);
+  if (key == Key::Enter) return Fits(current, 0);
   if (key == Key::Esc) return Fits(0, 0);
-  if (IsMove(key) && count >= 1) return Fits(0, key);
-  return Misfit("no item is named " + Quoted(WithoutDefault(line)) + ", nor is it a key here");
+  if (IsMove(key)) return Fits(0, key);
+  return Misfit("No item is named " + Quoted(WithoutDefault(line)) + ", nor is it a key here");
 }
 
 LineAnswer KeyLineAnswer(const std::string& line, std::initializer_list<uint16_t> keys) {
@@ -107,7 +107,7 @@ LineAnswer KeyLineAnswer(const std::string& line, std::initializer_list<uint16_t
   // A letter the question takes in lower case only.
   const auto lower = static_cast<uint16_t>(key + ('a' - 'A'));
   if (key >= 'A' && key <= 'Z' && Takes(keys, lower)) return Fits(0, lower);
-  return Misfit("the key " + KeyName(key) + " does not answer this");
+  return Misfit("The key " + KeyName(key) + " does not answer this");
 }
 
 LineAnswer FieldLineAnswer(const std::string& line, const std::string& shown, std::size_t maxLength,
@@ -123,11 +123,11 @@ LineAnswer FieldLineAnswer(const std::string& line, const std::string& shown, st
     return answer;
   }
   if (typed.size() > maxLength)
-    return Misfit("the field takes up to " + std::to_string(maxLength) + " characters, not " +
+    return Misfit("The field takes up to " + std::to_string(maxLength) + " characters, not " +
                   std::to_string(typed.size()));
   for (char c : typed)
     if (!accepted(static_cast<uint8_t>(c)))
-      return Misfit(std::string("the field does not take the character ") + Quoted({c}));
+      return Misfit(std::string("The field does not take the character ") + Quoted({c}));
   answer.text = typed;
   return answer;
 }

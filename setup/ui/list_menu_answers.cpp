@@ -24,11 +24,14 @@ int FrontEndChoice(ListMenu* menu, const AnswerFrontEnd& front,
                    const std::vector<std::string>& texts) {
   for (;;) {
     const MenuAnswer answer = front.menu(menu->title, texts, menu->current);
+    const int before = menu->current;
     if (answer.key == 0) {
       NoteMenuChoice(menu->title, texts, answer.position);
+      // The status line as the keys to that entry would have left it.
+      if (menu->helpLines && answer.position >= 1 && answer.position != before)
+        ShowItemHelp(menu->helpLines, EntryItem(menu, answer.position));
       return answer.position;
     }
-    const int before = menu->current;
     MenuApplyKey(menu, answer.key, 0);
     if (menu->helpLines && menu->current != before)
       ShowItemHelp(menu->helpLines, EntryItem(menu, menu->current));
