@@ -6,6 +6,8 @@
 // same choices, which takes the full screen's code paths.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -130,6 +132,10 @@ TEST_F(LineInterface, DumbTerminalPicksDevicesWithPortIrqDmaLikeAReplay) {
   // The exit question: N stays, Y leaves and saves.
   Say(*s, "Esc", kExitQuestion);
   Say(*s, "n", kMain);
+  // The field's default taken by an empty line, refused with N, then left.
+  Say(*s, "install", "The field holds C:\\TIDEPOOL.\n");
+  Say(*s, "", "\"TIDEPOOL\" directory doesn't exist\n");
+  Say(*s, "n", "Please enter the Destination Drive and Path below:\n");
   Say(*s, "esc", kExitQuestion);
   mark_ = s->Output().size();
   s->SendKeys("y\r");
@@ -157,7 +163,10 @@ TEST_F(LineInterface, DumbTerminalPicksDevicesWithPortIrqDmaLikeAReplay) {
              "choose Select Video Mode -> VGA 640x480 16 Color\n"
              "press Specify Hardware Configuration -> Esc\n"
              "press Do you want to exit to DOS? (Y or N) -> N\n"
-             "press Specify Hardware Configuration -> Esc\n"
+             "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
+             "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
+             "press \"TIDEPOOL\" directory doesn't exist -> N\n"
+             "press Please enter the Destination Drive and Path below: -> Esc\n"
              "press Do you want to exit to DOS? (Y or N) -> Y\n");
   ASSERT_TRUE(replay.finished);
   ASSERT_EQ(replay.code, 0) << replay.err;
@@ -308,7 +317,8 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
   const std::vector<std::string> args = {"--plain",           "--cdrom",      "D=" + medium_.Path(),
                                          "--medium",          medium_.Path(), "--drive",
                                          "C=" + fresh.Path(), "NOINIT"};
-  const PipedRun whole = RunPiped(SETUP_BIN, args, fresh.Path(), "1\n2\nEsc\nY\n");
+  // Lines ended by CR LF are lines too.
+  const PipedRun whole = RunPiped(SETUP_BIN, args, fresh.Path(), "1\r\n2\r\nEsc\r\nY\r\n");
   ASSERT_TRUE(whole.finished);
   EXPECT_EQ(whole.code, 0) << whole.err;
   EXPECT_NE(whole.out.find("Select Video Mode\n"), std::string::npos) << whole.out;
@@ -326,6 +336,68 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
             "setup: standard input ends after line 1, while setup asks the menu \"Select Video "
             "Mode\": nothing is saved\n");
   EXPECT_FALSE(cut.Exists("SETUP.DAT"));
+
+  // What the last screen says is written last, as the full screen leaves it
+  // in the shell.
+  std::filesystem::remove(medium_.Path("SETUP.CFG"));
+  const PipedRun fatal = RunPiped(SETUP_BIN, args, fresh.Path(), "");
+  ASSERT_TRUE(fatal.finished);
+  EXPECT_EQ(fatal.code, 0);  // as the DOS program ends there
+  EXPECT_NE(fatal.out.find("Couldn't find SETUP.CFG."), std::string::npos) << fatal.out;
+}
+
+TEST_F(LineInterface, TextsAreInTheLocalesEncodingAndAnswersToo) {
+  const std::string cfg = medium_.Read("SETUP.CFG");
+  const std::string name = "16-bit Stereo Sound Card";
+  const std::size_t at = cfg.find(name);
+  ASSERT_NE(at, std::string::npos);
+  medium_.Write("SETUP.CFG", cfg.substr(0, at) + "16-bit St\x82r\x82o Sound Card" +
+                                 cfg.substr(at + name.size()));
+  const struct {
+    const char* term;
+    const char* lang;
+    const char* shown;  // the item as the locale writes it
+    const char* typed;  // a beginning of it, typed in that locale
+  } cases[] = {
+      {"xterm-256color", "C.UTF-8", "16-bit St\xC3\xA9r\xC3\xA9o Sound Card", "16-bit st\xC3\xA9r"},
+      {"dumb", "C", "16-bit Stereo Sound Card", "16-bit stereo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    std::vector<std::string> words = {"--plain", "NOINIT"};
+    PtyOptions options = SetupOptions(words);
+    options.env = {{"TERM", c.term}, {"LANG", c.lang}, {"LC_ALL", c.lang}};
+    mark_ = 0;
+    PtySession s(options);
+    Expect(s, "Esc goes back, version shows the version.\n");
+    Say(s, "sound", std::string("  2. ") + c.shown + "\n");
+    Say(s, c.typed, "Select the sound (digital) port\n");
+    s.SendKeys("\x04");
+    const auto end = s.WaitExit(kWait);
+    ASSERT_TRUE(end.has_value()) << s.Output();
+    EXPECT_EQ(end->code, 2);
+    ExpectPlainBytes(s.Output());
+    if (std::string(c.lang) == "C") {
+      for (char ch : s.Output()) ASSERT_GE(ch, 0) << "a byte beyond ASCII in\n" << s.Output();
+    }
+  }
+}
+
+TEST_F(LineInterface, CtrlCEndsSetupAsInAShellProgramWithTheRecordInPlace) {
+  const std::string record = steps_.Path("RUN.TXT");
+  auto s = Start("dumb", {"--record", record});
+  Expect(*s, "Esc goes back, version shows the version.\n");
+  Say(*s, "1", "Select Video Mode\n");
+  Say(*s, "2", kMain);
+  s->SendKeys("\x03");  // the terminal's interrupt character
+  const auto end = s->WaitExit(kWait);
+  ASSERT_TRUE(end.has_value()) << s->Output();
+  EXPECT_TRUE(end->signaled);
+  EXPECT_EQ(end->signal, SIGINT);
+  EXPECT_NE(ReadHostFile(record).find("choose Select Video Mode -> VGA 640x480 16 Color\n"),
+            std::string::npos)
+      << ReadHostFile(record);
+  EXPECT_FALSE(work_.Exists("SETUP.DAT"));
 }
 
 }  // namespace
