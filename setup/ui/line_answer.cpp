@@ -71,12 +71,14 @@ LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string
     return Misfit("The menu has no items: only Esc answers it");
   }
   if (wanted.empty()) return Fits(current, 0);
-  if (AllDigits(wanted)) {
+  const bool number = AllDigits(wanted);
+  if (number) {
     const int n = std::stoi(wanted);
     if (n >= 1 && n <= count) return Fits(n, 0);
-    return Misfit("There is no item " + wanted + ": the items are 1 to " + std::to_string(count));
   }
   const std::vector<int> named = ItemsNamed(wanted, items);
+  if (number && named.empty())
+    return Misfit("There is no item " + wanted + ": the items are 1 to " + std::to_string(count));
   if (named.size() == 1) return Fits(named[0], 0);
   if (named.size() > 1) {
     std::string which;

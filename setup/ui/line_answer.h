@@ -21,8 +21,8 @@ struct LineAnswer {
 
 // A menu: a number is an item's position, else the text names an item (its
 // whole text or its label before a run of blanks, else a unique beginning of
-// either), else a key's name: Enter (and the empty line) the current item,
-// Esc, the moves, "version" for the version notice.
+// either; a number past the last item too), else a key's name: Enter (and the empty line) the
+// current item, Esc, the moves, "version" for the version notice.
 LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string>& items,
                           int current);
 // A question or notice taking keys (none: any key): a single character is

@@ -108,7 +108,10 @@ TEST_F(LineInterface, DumbTerminalPicksDevicesWithPortIrqDmaLikeAReplay) {
   auto s = Start("dumb", {});
   Expect(*s, "setup: the terminal type \"dumb\" cannot move the cursor, so setup writes");
   Expect(*s, "  1. Graphics Mode: Not Selected  [current]\n");
-  Expect(*s, "  9. Save the Configuration and Exit\n");
+  // The status line between the items and what may be typed.
+  Expect(*s,
+         "  9. Save the Configuration and Exit\nChoose video graphics card currently installed\n"
+         "Type 1 to 9");
   Expect(*s, "Type 1 to 9 or an item's name; Enter takes 1, Esc goes back");
   // The line discipline edits and echoes the answers: the shell's modes stay.
   EXPECT_EQ(s->Stty(), s->InitialStty());
@@ -121,6 +124,7 @@ TEST_F(LineInterface, DumbTerminalPicksDevicesWithPortIrqDmaLikeAReplay) {
   Say(*s, "irq 10", "Select the sound (digital) DMA\n");
   Say(*s, "DMA Channel 7 (default)", kMain);
   Expect(*s, "  4. Sound (Digital) Device: 16-bit Stereo Sound Card  [current]\n");
+  Expect(*s, "\nChoose the appropriate sound (digital) device\n");
   // A music card with its preset: the empty line takes the current entry.
   Say(*s, "5", "Select Music (MIDI) Device\n");
   Say(*s, "wave", "Select the music (MIDI) driver port\n");

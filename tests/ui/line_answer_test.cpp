@@ -44,6 +44,8 @@ TEST(LineAnswer, AMenuLineIsANumberThenATextThenAKeyName) {
       {"irq 1", true, 5, 0, ""},
       {"220H (default)", true, 6, 0, ""},
       {"220h", true, 6, 0, ""},
+      // A number past the last item may begin an item's text.
+      {"220", true, 6, 0, ""},
       // An item's text before a key's name.
       {"version", true, 7, 0, ""},
       {"esc", true, 0, 0, ""},
