@@ -198,6 +198,8 @@ TEST_F(LineInterface, PlainPrinterMakersDiskAndInstallRecordAndReplayToTheSameFi
     EXPECT_EQ(s->Stty(), s->InitialStty());
     // A printer and its port.
     Say(*s, "primary", "Select Printer\n");
+    // The status line as moving to the entry would have left it.
+    Expect(*s, "\nSelect the printer currently installed on your computer\nType 1 to 14");
     Say(*s, "daisy", "Select Main Printer Port\n");
     Say(*s, "2", kMain);
     Expect(*s, "  6. Primary Printer: Daisy Wheel Letter Quality (LPT2)  [current]\n");
