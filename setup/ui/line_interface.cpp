@@ -190,25 +190,39 @@ FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLengt
 }
 
 const AnswerFrontEnd kLines{AskMenu, AskKeyLine, AskField};
+
+// What the final screen, or a screen the program pauses on without asking
+// (the start-up banner), says: its rows down to the cursor.
+std::string ScreenWords() {
+  const std::string text = ScreenTranscript(utf8);
+  const std::size_t begin = text.find_first_not_of('\n');
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of('\n') - begin + 1) + "\n";
+}
+
+struct PausedScreen : VideoDisplay {
+  void Present() override { Write(ScreenWords()); }
+};
+PausedScreen pausedScreen;
 }  // namespace
 
 void StartLineInterface() {
   std::setlocale(LC_CTYPE, "");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   SetAnswerFrontEnd(&kLines);
+  VideoSetDisplay(&pausedScreen);
 }
 
 void EndLineInterface() {
-  if (endedOnInput) return;
-  const std::string text = ScreenTranscript(utf8);
-  const std::size_t begin = text.find_first_not_of('\n');
-  if (begin != std::string::npos)
-    Write(text.substr(begin, text.find_last_not_of('\n') - begin + 1) + "\n");
-  std::fflush(stdout);
+  VideoSetDisplay(nullptr);
+  if (!endedOnInput) Write(ScreenWords());
 }
 
 void ResetLineInterface() {
-  if (CurrentAnswerFrontEnd() == &kLines) SetAnswerFrontEnd(nullptr);
+  if (CurrentAnswerFrontEnd() == &kLines) {
+    SetAnswerFrontEnd(nullptr);
+    VideoSetDisplay(nullptr);
+  }
   utf8 = true;
   endedOnInput = false;
   menuAgain = false;

@@ -8,8 +8,9 @@
 // saves as the same answers given in the full screen.
 #pragma once
 
-// Takes the asking places over; the grid stays headless. Sets LC_CTYPE from
-// the environment.
+// Takes the asking places over, and the display: where the program pauses
+// without asking (the start-up banner) the screen's rows are written. Sets
+// LC_CTYPE from the environment.
 void StartLineInterface();
 // For the program's shutdown routine: unless input ended, what the final
 // screen says (an exit message) on standard output.

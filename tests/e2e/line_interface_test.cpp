@@ -343,6 +343,18 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
             "Mode\": nothing is saved\n");
   EXPECT_FALSE(cut.Exists("SETUP.DAT"));
 
+  // Without NOINIT the start-up banner comes first, written as it pauses.
+  std::vector<std::string> bannerArgs = args;
+  bannerArgs.pop_back();
+  const PipedRun banner = RunPiped(SETUP_BIN, bannerArgs, fresh.Path(), "Esc\nY\n");
+  ASSERT_TRUE(banner.finished);
+  EXPECT_EQ(banner.out.rfind("Install & Setup Version 1.3\n"
+                             "Hardware configuration and installation for this product.\n"
+                             "Specify Hardware Configuration\n",
+                             0),
+            0)
+      << banner.out;
+
   // What the last screen says is written last, as the full screen leaves it
   // in the shell.
   std::filesystem::remove(medium_.Path("SETUP.CFG"));
