@@ -342,6 +342,10 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
             "setup: standard input ends after line 1, while setup asks the menu \"Select Video "
             "Mode\": nothing is saved\n");
   EXPECT_FALSE(cut.Exists("SETUP.DAT"));
+  // Nothing is written after what was asked last.
+  const std::string lastAsked = "Enter takes 1, Esc goes back, version shows the version.\n";
+  ASSERT_GE(ended.out.size(), lastAsked.size());
+  EXPECT_EQ(ended.out.substr(ended.out.size() - lastAsked.size()), lastAsked) << ended.out;
 
   // Without NOINIT the start-up banner comes first, written as it pauses.
   std::vector<std::string> bannerArgs = args;
