@@ -62,6 +62,25 @@ bool Takes(std::initializer_list<uint16_t> keys, uint16_t key) {
 }
 }  // namespace
 
+std::string TypedLine(const std::string& raw) {
+  struct Sent {
+    const char* bytes;
+    const char* name;
+  };
+  static constexpr Sent kSent[] = {
+      {"\x1b", "Esc"},     {"\x1b[A", "Up"},   {"\x1bOA", "Up"},   {"\x1b[B", "Down"},
+      {"\x1bOB", "Down"},  {"\x1b[H", "Home"}, {"\x1bOH", "Home"}, {"\x1b[1~", "Home"},
+      {"\x1b[F", "End"},   {"\x1bOF", "End"},  {"\x1b[4~", "End"}, {"\x1b[5~", "PgUp"},
+      {"\x1b[6~", "PgDn"},
+  };
+  for (const auto& s : kSent)
+    if (raw == s.bytes) return s.name;
+  std::string line = raw;
+  for (char& c : line)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = '?';
+  return line;
+}
+
 LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string>& items,
                           int current) {
   const std::string wanted = FoldedText(line);

@@ -19,6 +19,12 @@ struct LineAnswer {
   std::string why;   // when it does not fit
 };
 
+// A line as typed, made plain: the bytes a terminal sends for Esc and the
+// cursor keys, alone on the line, become their names (Esc, Up, Down, Home,
+// End, PgUp, PgDn); any other control character becomes "?", so a line told
+// back in a message is plain text too.
+std::string TypedLine(const std::string& raw);
+
 // A menu: a number is an item's position, else the text names an item (its
 // whole text or its label before a run of blanks, else a unique beginning of
 // either; a number past the last item too), else a key's name: Enter (and the empty line) the

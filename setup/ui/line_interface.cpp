@@ -97,7 +97,7 @@ std::string ReadLine() {
   }
   ++linesRead;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return TypedLine(line);
 }
 
 std::string MenuAsks(const std::vector<std::string>& items, int current) {

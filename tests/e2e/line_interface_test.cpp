@@ -283,6 +283,8 @@ TEST_F(LineInterface, AnAnswerThatFitsNothingIsToldAndAskedAgainUntilInputEnds) 
   }
   // A move makes another entry current without choosing it.
   Say(*s, "Down", "Back in Specify Hardware Configuration, at 2. Memory Mode");
+  // The cursor key itself, as the terminal sends it, on a line of its own.
+  Say(*s, "\x1b[A", "Back in Specify Hardware Configuration, at 1. Graphics Mode");
   Say(*s, "sound", "Select Sound (Digital) Device\n");
   Say(*s, "16-bit", "Select the sound (digital) port\n");
   Say(*s, "sound", "No item is named \"sound\", nor is it a key here.\nType 1 to 4");
@@ -293,7 +295,7 @@ TEST_F(LineInterface, AnAnswerThatFitsNothingIsToldAndAskedAgainUntilInputEnds) 
   EXPECT_FALSE(end->signaled);
   EXPECT_EQ(end->code, 2);
   EXPECT_NE(Lines(s->Output())
-                .find("setup: standard input ends after line 8, while setup asks the menu "
+                .find("setup: standard input ends after line 9, while setup asks the menu "
                       "\"Select the sound (digital) port\": nothing is saved"),
             std::string::npos)
       << s->Output();

@@ -150,6 +150,21 @@ TEST(LineAnswer, AFieldTakesItsTextOrKeepsWhatItHolds) {
   }
 }
 
+TEST(LineAnswer, KeysSentByATerminalAreNamedAndOtherControlsMadePlain) {
+  const struct {
+    const char* raw;
+    const char* line;
+  } cases[] = {
+      {"\x1b", "Esc"},     {"\x1b[A", "Up"},       {"\x1bOB", "Down"},
+      {"\x1b[5~", "PgUp"}, {"\x1b[6~", "PgDn"},    {"\x1b[H", "Home"},
+      {"\x1b[F", "End"},   {"abc", "abc"},         {"\x1b[A\x1b[A", "?[A?[A"},
+      {"a\tb", "a\tb"},    {"x\x7fy\x03", "x?y?"}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypedLine(c.raw), c.line) << c.line;
+  EXPECT_EQ(MenuLineAnswer(TypedLine("\x1b[B"), kItems, 1).key, Key::Down);
+  EXPECT_TRUE(KeyLineAnswer(TypedLine("\x1b"), {Key::Enter, Key::Esc}).fits);
+}
+
 TEST(LineAnswer, KeysAreNamedOnceEach) {
   EXPECT_EQ(KeysWords({'Y', 'N', 'y', 'n'}), "Y or N");
   EXPECT_EQ(KeysWords({Key::Enter, Key::Esc}), "Enter or Esc");
