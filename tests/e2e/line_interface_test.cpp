@@ -182,7 +182,7 @@ TEST_F(LineInterface, DumbTerminalPicksDevicesWithPortIrqDmaLikeAReplay) {
     EXPECT_TRUE(work_.Exists(name)) << name;
 }
 
-TEST_F(LineInterface, PlainPrinterMakersDiskAndInstallRecordAndReplayToTheSameFiles) {
+TEST_F(LineInterface, PlainPrintersPickersMakersDiskAndInstallRecordAndReplayToTheSameFiles) {
   TempDir floppy("e2e-floppy-");
   std::filesystem::copy(medium_.Path("MAKERDSK"), floppy.Path(),
                         std::filesystem::copy_options::recursive);
@@ -203,6 +203,14 @@ TEST_F(LineInterface, PlainPrinterMakersDiskAndInstallRecordAndReplayToTheSameFi
     Say(*s, "daisy", "Select Main Printer Port\n");
     Say(*s, "2", kMain);
     Expect(*s, "  6. Primary Printer: Daisy Wheel Letter Quality (LPT2)  [current]\n");
+    // The memory and input pickers, and the second printer with its port.
+    Say(*s, "memory", "Select Memory Mode\n");
+    Say(*s, "2", kMain);
+    Say(*s, "input", "Select Input Device\n");
+    Say(*s, "2", kMain);
+    Say(*s, "secondary", "Select Secondary Printer\n");
+    Say(*s, "2", "Select Second Printer Port\n");
+    Say(*s, "3", kMain);
     // A MIDI card whose driver comes on the maker's disk in drive A:.
     Say(*s, "music", "Select Music (MIDI) Device\n");
     Say(*s, "external", "Select the MIDI interface card\n");
