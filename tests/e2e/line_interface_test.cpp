@@ -357,6 +357,9 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
   ASSERT_GE(ended.out.size(), lastAsked.size());
   EXPECT_EQ(ended.out.substr(ended.out.size() - lastAsked.size()), lastAsked) << ended.out;
 
+  const PipedRun help = RunPiped(SETUP_BIN, {"--help"}, fresh.Path(), "");
+  EXPECT_NE(help.out.find("\n  --plain "), std::string::npos) << help.out;
+
   // Without NOINIT the start-up banner comes first, written as it pauses.
   std::vector<std::string> bannerArgs = args;
   bannerArgs.pop_back();
