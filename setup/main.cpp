@@ -11,8 +11,10 @@
 #include "setup/host/host_options.h"
 #include "setup/host/work_dir_lock.h"
 #include "setup/startup/exit_to_dos.h"
+#include "setup/startup/line_run.h"
 #include "setup/startup/main_menu.h"
 #include "setup/terminal/terminal.h"
+#include "setup/terminal/terminal_lines.h"
 #include "setup/terminal/terminal_signals.h"
 #include "setup/ui/answers.h"
 
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
     return Fail("setup is already running in " + workDir, 2);
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
+  if (terminal.plain || TerminalTakesLinesOnly(&error)) return RunLineInterface(answers, error);
   if (!TerminalAvailable(&error)) return Fail(error, 1);
   if (!CreateDefaultDrives(&error)) return Fail(error, 1);
   if (answers.use == AnswersUse::Record) {

@@ -76,6 +76,10 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
       plan.terminal.mouse = false;
       continue;
     }
+    if (arg == "--plain") {
+      plan.terminal.plain = true;
+      continue;
+    }
     const bool answers = arg == "--record" || arg == "--answers";
     const bool takesValue =
         answers || arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
@@ -109,6 +113,8 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
     }
     plan.mounts.push_back(mount);
   }
+  if (plan.terminal.plain && plan.answers.use == AnswersUse::Replay)
+    return Refused("--plain and --answers are given together");
   if (plan.check) plan.result = HostOptionsResult::Check;
   return plan;
 }

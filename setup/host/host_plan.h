@@ -7,6 +7,7 @@
 //   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
 //   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
 //   --no-mouse           the terminal does not report the mouse
+//   --plain              the line interface instead of the full screen
 //   --record FILE        an interactive run that also writes each answer to FILE
 //   --answers FILE       no terminal: the answers come from FILE (- for
 //                        standard input)

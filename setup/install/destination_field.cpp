@@ -39,7 +39,7 @@ bool ReplayedDestination(char* buffer, const char* initial, FieldPosition positi
                          const char* prompt) {
   for (;;) {
     std::string text;
-    switch (ReplayedFieldAnswer(prompt, kDestinationFieldMax, Accepted, &text)) {
+    switch (ReplayedFieldAnswer(prompt, kDestinationFieldMax, Accepted, &text, initial)) {
       case FieldAnswer::Keys:
         return false;
       case FieldAnswer::Esc:

@@ -178,7 +178,7 @@ namespace {
 // The device menu's entry texts, for the recorded answers.
 std::vector<std::string> DeviceEntryTexts(const ListMenu* menu) {
   std::vector<std::string> texts;
-  if (CurrentAnswersMode() == AnswersMode::Off) return texts;
+  if (CurrentAnswersMode() == AnswersMode::Off && !CurrentAnswerFrontEnd()) return texts;
   const char* items = MenuItems(menu);
   char item[kItemListSize];
   for (int p = 1; p <= menu->count; ++p) {

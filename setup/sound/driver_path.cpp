@@ -45,7 +45,8 @@ void ShowField(int column, int row, int width, const char* buffer) {
 void EditPathField(int column, int row, int width, char* buffer, int size, const char* prompt) {
   ShowField(column, row, width, buffer);
   std::string answer;
-  switch (ReplayedFieldAnswer(prompt, static_cast<std::size_t>(size - 1), Accepted, &answer)) {
+  switch (
+      ReplayedFieldAnswer(prompt, static_cast<std::size_t>(size - 1), Accepted, &answer, buffer)) {
     case FieldAnswer::Esc:
       PickerGoOn = 0;
       SetCursor(0, 26);

@@ -8,7 +8,8 @@
 bool TerminalAvailable(std::string* why);
 
 struct TerminalOptions {
-  bool mouse = true;  // report clicks and the wheel where the terminal can
+  bool mouse = true;   // report clicks and the wheel where the terminal can
+  bool plain = false;  // no full screen: the line interface (--plain)
 };
 
 // Takes the terminal: full screen, raw keys, mouse reporting, the signal

@@ -32,6 +32,7 @@ struct Replay {
 AnswersMode mode = AnswersMode::Off;
 Replay replay;
 int quietDepth = 0;
+const AnswerFrontEnd* frontEnd = nullptr;
 bool endedOnMisfit = false;
 
 // What the program asks at the moment, as a misfit's message names it.
@@ -182,6 +183,9 @@ QuietAnswers::~QuietAnswers() { --quietDepth; }
 
 AnswersMode CurrentAnswersMode() { return mode; }
 
+void SetAnswerFrontEnd(const AnswerFrontEnd* front) { frontEnd = front; }
+const AnswerFrontEnd* CurrentAnswerFrontEnd() { return frontEnd; }
+
 bool StartRecordingAnswers(const std::string& path, std::string* error) {
   if (!OpenRecordFile(path, error)) return false;
   mode = AnswersMode::Record;
@@ -299,6 +303,11 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
     PrintStep(shown, KeyName(key));
     return key;
   }
+  if (frontEnd) {
+    const uint16_t key = frontEnd->key(line1, line2, keys);
+    Note(StepKind::Press, screen, KeyName(key));
+    return key;
+  }
   uint16_t key = 0;
   do key = read();
   while (!answers(key));
@@ -307,7 +316,13 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
 }
 
 FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
-                                bool (*accepted)(uint16_t), std::string* text) {
+                                bool (*accepted)(uint16_t), std::string* text, const char* shown) {
+  if (frontEnd && mode != AnswersMode::Replay) {
+    const FieldAnswer answer = frontEnd->field(prompt, shown, maxLength, accepted, text);
+    if (answer == FieldAnswer::Text) NoteFieldText(prompt, text->c_str());
+    if (answer == FieldAnswer::Esc) NoteFieldEsc(prompt);
+    return answer;
+  }
   if (mode != AnswersMode::Replay) return FieldAnswer::Keys;
   const std::string screen = ShownText(prompt);
   const Asked asked{
@@ -341,5 +356,6 @@ void ResetAnswers() {
   quietDepth = 0;
   endedOnMisfit = false;
   MisfitCleanup = nullptr;
+  frontEnd = nullptr;
 }
 const ModuleReset kReset(ResetAnswers);

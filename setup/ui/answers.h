@@ -59,10 +59,30 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
 // which accepted holds. Replay: Text with the step's text, or Esc. Otherwise
 // Keys: the field reads its keys and notes the outcome.
 enum class FieldAnswer { Keys, Text, Esc };
+// shown is the text the field holds, which Enter alone takes.
 FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
-                                bool (*accepted)(uint16_t), std::string* text);
+                                bool (*accepted)(uint16_t), std::string* text,
+                                const char* shown = "");
 void NoteFieldText(const char* prompt, const char* text);
 void NoteFieldEsc(const char* prompt);
+
+// A front end that asks the user in its own way (the line interface) in
+// place of the keys: while one is set, every asking place above hands it what
+// it asks and takes its answer, and a recording run records that answer as it
+// records keys. Null: none.
+struct MenuAnswer {
+  int position = 0;  // the item chosen (1 up), 0 for Esc, when key is 0
+  uint16_t key = 0;  // else a key the menu applies before asking again: a move, Ctrl-V
+};
+struct AnswerFrontEnd {
+  MenuAnswer (*menu)(const char* title, const std::vector<std::string>& items, int current);
+  uint16_t (*key)(const char* line1, const char* line2, std::initializer_list<uint16_t> keys);
+  // Text (into *text) or Esc.
+  FieldAnswer (*field)(const char* prompt, const char* shown, std::size_t maxLength,
+                       bool (*accepted)(uint16_t), std::string* text);
+};
+void SetAnswerFrontEnd(const AnswerFrontEnd* frontEnd);
+const AnswerFrontEnd* CurrentAnswerFrontEnd();
 
 // Back to no answers at all.
 void ResetAnswers();

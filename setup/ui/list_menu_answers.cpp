@@ -9,7 +9,7 @@ using namespace list_menu_detail;
 
 std::vector<std::string> MenuEntryTexts(const ListMenu* menu) {
   std::vector<std::string> texts;
-  if (CurrentAnswersMode() == AnswersMode::Off) return texts;
+  if (CurrentAnswersMode() == AnswersMode::Off && !CurrentAnswerFrontEnd()) return texts;
   for (int p = 1; p <= menu->count; ++p) {
     const char* text = EntryText(menu, p);
     texts.emplace_back(text ? text : "");
@@ -17,9 +17,34 @@ std::vector<std::string> MenuEntryTexts(const ListMenu* menu) {
   return texts;
 }
 
+namespace {
+// The front end's answer: the moves it asks for made as keys make them, then
+// its choice, recorded.
+int FrontEndChoice(ListMenu* menu, const AnswerFrontEnd& front,
+                   const std::vector<std::string>& texts) {
+  for (;;) {
+    const MenuAnswer answer = front.menu(menu->title, texts, menu->current);
+    const int before = menu->current;
+    if (answer.key == 0) {
+      NoteMenuChoice(menu->title, texts, answer.position);
+      // The status line as the keys to that entry would have left it.
+      if (menu->helpLines && answer.position >= 1 && answer.position != before)
+        ShowItemHelp(menu->helpLines, EntryItem(menu, answer.position));
+      return answer.position;
+    }
+    MenuApplyKey(menu, answer.key, 0);
+    if (menu->helpLines && menu->current != before)
+      ShowItemHelp(menu->helpLines, EntryItem(menu, menu->current));
+  }
+}
+}  // namespace
+
 MenuKeyResult MenuReplayedResult(ListMenu* menu, const std::vector<std::string>& texts) {
-  if (CurrentAnswersMode() != AnswersMode::Replay) return MenuKeyResult::Continue;
-  const int position = ReplayedMenuChoice(menu->title, texts);
+  const AnswerFrontEnd* front = CurrentAnswerFrontEnd();
+  if (CurrentAnswersMode() != AnswersMode::Replay && !front) return MenuKeyResult::Continue;
+  const int position = CurrentAnswersMode() == AnswersMode::Replay
+                           ? ReplayedMenuChoice(menu->title, texts)
+                           : FrontEndChoice(menu, *front, texts);
   if (position < 1 || position > menu->count) return MenuKeyResult::Cancelled;
   const int old = menu->current;
   menu->current = static_cast<int16_t>(position);

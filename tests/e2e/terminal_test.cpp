@@ -1,7 +1,7 @@
 // The terminal around setup: given back as it was on every signal and every
 // way out, a notice while the terminal is too small, 80x24 shown whole but
-// for the blank top row, the mouse in list menus, and a clear refusal where
-// there is no terminal to draw on.
+// for the blank top row, the mouse in list menus, lines where the terminal
+// cannot move its cursor, and a clear refusal where there is no terminal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -375,18 +375,22 @@ TEST_F(Terminal, ASaveOverTheFileSizeLimitFailsLikeAnyWrite) {
   EXPECT_FALSE(work_.Exists("SETUP.$$$"));
 }
 
-TEST_F(Terminal, ATerminalThatCannotMoveTheCursorIsRefusedBeforeAnythingIsDrawn) {
+TEST_F(Terminal, ATerminalThatCannotMoveTheCursorGetsLinesWithNothingDrawn) {
   PtyOptions options = SetupOptions({"NOINIT"});
   options.env = {{"TERM", "dumb"}};
   PtySession session(options);
+  ASSERT_TRUE(WaitUntil(session, [&] {
+    return session.Output().find("Esc goes back") != std::string::npos;
+  })) << session.Output();
+  session.SendKeys("\x04");  // Ctrl-D on an empty line: the end of input
   std::optional<PtyExit> end = session.WaitExit(10000);
-  ASSERT_TRUE(end.has_value()) << session.ScreenText();
+  ASSERT_TRUE(end.has_value()) << session.Output();
   EXPECT_FALSE(end->signaled);
-  EXPECT_NE(end->code, 0);
-  // The one line on standard error, and nothing else on the screen.
-  std::string text = session.ScreenText();
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-  EXPECT_EQ(text, "setup: the terminal type \"dumb\" cannot move the cursor");
+  EXPECT_EQ(end->code, 2);
+  // The first line says why, and nothing is drawn: no escape sequence at all.
+  const std::string& out = session.Output();
+  EXPECT_EQ(out.rfind("setup: the terminal type \"dumb\" cannot move the cursor, so", 0), 0) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::is_empty(session.HomeDir() + "/.local/share"));
   ExpectNothingSaved();
 }

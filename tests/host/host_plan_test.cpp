@@ -28,6 +28,7 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
     std::string medium;
     Words programArgs;
     bool mouse = true;
+    bool plain = false;
   } cases[] = {
       {{}, {}, "", {}},
       {{"Install", "NOINIT"}, {}, "", {"Install", "NOINIT"}},
@@ -46,6 +47,9 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
       {{"--drive", "Z=/dirs/z", "x"}, {{25, DriveKind::HardDisk, "/dirs/z", false}}, "", {"x"}},
       {{"x", "--no-mouse"}, {}, "", {"x"}, false},
       {{"--", "--no-mouse"}, {}, "", {"--no-mouse"}, true},
+      {{"--plain", "x"}, {}, "", {"x"}, true, true},
+      {{"--no-mouse", "--plain"}, {}, "", {}, false, true},
+      {{"--", "--plain"}, {}, "", {"--plain"}, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -55,6 +59,7 @@ TEST(HostPlan, ReadsMountsMediumAndProgramWords) {
     EXPECT_EQ(plan.medium, c.medium);
     EXPECT_EQ(plan.programArgs, c.programArgs);
     EXPECT_EQ(plan.terminal.mouse, c.mouse);
+    EXPECT_EQ(plan.terminal.plain, c.plain);
   }
 }
 
@@ -69,6 +74,8 @@ TEST(HostPlan, ReadsTheAnswersOptions) {
       {{"--record", "run.txt", "Install"}, AnswersUse::Record, "run.txt", {"Install"}},
       {{"--answers", "-"}, AnswersUse::Replay, "-", {}},
       {{"--", "--answers", "x"}, AnswersUse::None, "", {"--answers", "x"}},
+      // The line interface records as the full screen does.
+      {{"--plain", "--record", "run.txt"}, AnswersUse::Record, "run.txt", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -138,6 +145,10 @@ TEST(HostPlan, TheFirstFaultOrRequestDecides) {
       {{"--answers", "a", "--answers", "b"},
        kError,
        "--record and --answers are given together or twice"},
+      // A replay has no screen to write, in lines or otherwise.
+      {{"--plain", "--answers", "a"}, kError, "--plain and --answers are given together"},
+      {{"--answers", "a", "--plain"}, kError, "--plain and --answers are given together"},
+      {{"--plain", "--answers", "a", "--help"}, kHelp, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));

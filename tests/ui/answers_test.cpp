@@ -1,6 +1,6 @@
 // Recorded answers on the headless screen: the step lines, a replay that
 // answers menus, questions and notices by text, its misfits, and a record
-// written from keys.
+// written from keys or from a front end that answers in their place.
 #include "setup/ui/answers.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +278,51 @@ TEST_F(AnswersTest, ARecordHoldsTheAnswersAndReplacesTheOlderOneAtTheEnd) {
   ResetAnswers();
   EXPECT_FALSE(StartRecordingAnswers(dir.Path("missing/run.txt"), &error));
   EXPECT_NE(error.find("cannot write in"), std::string::npos) << error;
+}
+
+// A front end that answers in place of the keys: a move, then the current
+// entry; N to a question; a text for a field, with what the field held.
+struct ScriptedFrontEnd {
+  static inline std::vector<int> currents;
+  static inline std::string shownInField;
+  static MenuAnswer Menu(const char*, const std::vector<std::string>&, int current) {
+    currents.push_back(current);
+    if (currents.size() == 1) return MenuAnswer{0, Key::Down};
+    return MenuAnswer{current, 0};
+  }
+  static uint16_t Ask(const char*, const char*, std::initializer_list<uint16_t>) { return 'N'; }
+  static FieldAnswer Field(const char*, const char* shown, std::size_t, bool (*)(uint16_t),
+                           std::string* text) {
+    shownInField = shown;
+    *text = "C:\\X";
+    return FieldAnswer::Text;
+  }
+};
+
+bool AnyKey(uint16_t) { return true; }
+
+TEST_F(AnswersTest, AFrontEndAnswersInPlaceOfTheKeysAndIsRecordedAsKeysAre) {
+  ScriptedFrontEnd::currents.clear();
+  const AnswerFrontEnd front{ScriptedFrontEnd::Menu, ScriptedFrontEnd::Ask,
+                             ScriptedFrontEnd::Field};
+  std::string error;
+  ASSERT_TRUE(StartRecordingAnswers(dir.Path("run.txt"), &error)) << error;
+  SetAnswerFrontEnd(&front);
+  // The move is made as Down makes it, and the menu asks again from there.
+  EXPECT_EQ(RunListMenu(Fruit(), 0), 1);
+  EXPECT_EQ(ScriptedFrontEnd::currents, (std::vector<int>{1, 2}));
+  EXPECT_EQ(PromptBox("Keep it?", "(Y or N)", 0x3F), 'N');
+  std::string text;
+  EXPECT_EQ(ReplayedFieldAnswer("Path:", 10, AnyKey, &text, "C:\\"), FieldAnswer::Text);
+  EXPECT_EQ(text, "C:\\X");
+  EXPECT_EQ(ScriptedFrontEnd::shownInField, "C:\\");
+  EXPECT_TRUE(keys.seen.empty());
+  FinishAnswers();
+  const std::string record = dir.Read("run.txt");
+  EXPECT_EQ(record.substr(record.find("\nchoose") + 1),
+            "choose Pick a Fruit -> Banana\n"
+            "press Keep it? -> N\n"
+            "type Path: -> C:\\X\n");
 }
 
 }  // namespace
