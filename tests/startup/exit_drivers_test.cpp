@@ -20,13 +20,7 @@ TEST_F(StartupTest, AnEndWhileSavingLeavesTheKeptDriverToTheNextStart) {
   // keeps the old driver, then the floppy's tab is set and the user quits in
   // the critical-error box the save brings up.
   TempDir floppy;
-  MountDrive(0, DriveKind::Floppy, floppy.Path(), false);
-  SetCurrentDrive(0);
-  medium.Write("SETUP.CFG",
-               CfgText({"[SETUP]", "ProductName=Demo", "ExeName=DEMO", "DestPath=C:\\DEMO",
-                        "MainMenuItemList=1,2,3,7,9,10", "SetupType=FLOPPYBASED"}));
-  SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
-  ProgramInit(&productInfo, &setupState);
+  StartFloppyBasedProduct(floppy, false);
   floppy.Write("DIGI.DRV", "new");
   floppy.Write("DIGI.OLD", "old");
   KeepSavedDriver("DIGI.DRV", "DIGI.OLD");

@@ -257,13 +257,7 @@ TEST_F(StartupTest, QuitWhileSavingLeavesWithoutASecondSave) {
   // A floppy-based product saves onto the current floppy, here write
   // protected: the critical-error box comes up and the user quits.
   TempDir floppy;
-  MountDrive(0, DriveKind::Floppy, floppy.Path(), true);
-  SetCurrentDrive(0);
-  medium.Write("SETUP.CFG",
-               CfgText({"[SETUP]", "ProductName=Demo", "ExeName=DEMO", "DestPath=C:\\DEMO",
-                        "MainMenuItemList=1,2,3,7,9,10", "SetupType=FLOPPYBASED"}));
-  SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
-  ProgramInit(&productInfo, &setupState);
+  StartFloppyBasedProduct(floppy, true);
   keys.Add({'q'});
   // A second attempt would meet the write protection again and want another
   // key, which the script does not have. The user is told nothing was saved,

@@ -21,6 +21,7 @@
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
+#include "setup/startup/program_init.h"
 #include "tests/support/medium_drives.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/screen_text.h"
@@ -84,6 +85,18 @@ class StartupTest : public testsupport::ScreenFixture {
     std::vector<char*> argv;
     for (auto& w : copies) argv.push_back(w.data());
     SetDosCommandLine(static_cast<int>(argv.size()), argv.data());
+  }
+
+  // A floppy-based product (it saves onto the current floppy) started from
+  // drive A: on floppy, whose write-protect tab is set as given.
+  void StartFloppyBasedProduct(const TempDir& floppy, bool writeProtected) {
+    MountDrive(0, DriveKind::Floppy, floppy.Path(), writeProtected);
+    SetCurrentDrive(0);
+    medium.Write("SETUP.CFG",
+                 CfgText({"[SETUP]", "ProductName=Demo", "ExeName=DEMO", "DestPath=C:\\DEMO",
+                          "MainMenuItemList=1,2,3,7,9,10", "SetupType=FLOPPYBASED"}));
+    SetCommandLine({"D:\\SETUP.EXE", "NOINIT"});
+    ProgramInit(&productInfo, &setupState);
   }
 
   // Runs f, which must end the program; returns the exit status, or -1 when
