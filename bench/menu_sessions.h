@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/bound_caps.h"
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 extern const char kMainMenuTitle[];

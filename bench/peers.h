@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 struct Peer {
   std::string name;     // "dialog", "whiptail"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bench/screen_bound.h"
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 // Reads output until none has come for quietMs (or timeoutMs ran out).
 void WaitQuiet(PtySession& s, int quietMs, int timeoutMs);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/bound_caps.h"
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 using ScreenCells = std::vector<std::vector<PtyCell>>;
 

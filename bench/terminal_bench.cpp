@@ -23,7 +23,7 @@
 #include "bench/pty_waits.h"
 #include "bench/screen_bound.h"
 #include "bench/viewtext_figures.h"
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

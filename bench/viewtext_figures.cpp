@@ -12,7 +12,7 @@
 #include "bench/figures.h"
 #include "bench/process_util.h"
 #include "bench/pty_waits.h"
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 
