@@ -2,7 +2,6 @@
 // recorded answers, the headless screen), then the DOS program itself, which
 // ends only through DosTerminate. --check reads the medium and ends.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "setup/base/terminate.h"
@@ -13,19 +12,13 @@
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/line_run.h"
 #include "setup/startup/main_menu.h"
+#include "setup/startup/run_start.h"
 #include "setup/terminal/terminal.h"
 #include "setup/terminal/terminal_lines.h"
 #include "setup/terminal/terminal_signals.h"
 #include "setup/ui/answers.h"
 
 namespace {
-int Fail(const std::string& error, int status) {
-  std::fprintf(stderr, "setup: %s\n", error.c_str());
-  return status;
-}
-
-void FinishRecordOnSignal() { FinishRecordFile(); }
-
 // The current directory on a read-only drive leaves nowhere to save, unless
 // the Install switch makes the destination current first. A medium without
 // SETUP.CFG is left to start-up, which says so.
@@ -41,8 +34,8 @@ bool RefusedOnReadOnlyDrive() {
 // from the file.
 int Replay(const std::string& file) {
   std::string error;
-  if (!StartReplayingAnswers(file, &error)) return Fail(error, 2);
-  if (!CreateDefaultDrives(&error)) return Fail(error, 1);
+  if (!StartReplayingAnswers(file, &error)) return StartFailed(error, 2);
+  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
   IgnoreBrokenPipe();
   // As in a terminal: a file-size limit fails the write, an ending signal
   // first puts a driver's backup back.
@@ -65,7 +58,7 @@ int main(int argc, char** argv) {
       std::fputs("setup " PROGRAM_VERSION "\n", stdout);
       return 0;
     case HostOptionsResult::Error:
-      Fail(error, 2);
+      StartFailed(error, 2);
       std::fputs("Try 'setup --help'.\n", stderr);
       return 2;
     case HostOptionsResult::Check:
@@ -78,19 +71,16 @@ int main(int argc, char** argv) {
   // One setup per work directory, before anything is drawn, read or written.
   std::string workDir;
   if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
-    return Fail("setup is already running in " + workDir, 2);
+    return StartFailed("setup is already running in " + workDir, 2);
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
   if (terminal.plain || TerminalTakesLinesOnly(&error)) return RunLineInterface(answers, error);
-  if (!TerminalAvailable(&error)) return Fail(error, 1);
-  if (!CreateDefaultDrives(&error)) return Fail(error, 1);
-  if (answers.use == AnswersUse::Record) {
-    if (!StartRecordingAnswers(answers.file, &error)) return Fail(error, 1);
-    std::atexit(FinishAnswers);
-    SetEndingSignalRoutine(FinishRecordOnSignal);
-  }
+  if (!TerminalAvailable(&error)) return StartFailed(error, 1);
+  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
+  if (answers.use == AnswersUse::Record && !StartRecording(answers.file, &error))
+    return StartFailed(error, 1);
   if (!TerminalStart(terminal, &error)) {
     DiscardRecordFile();
-    return Fail(error, 1);
+    return StartFailed(error, 1);
   }
   MainMenu();
 }

@@ -13,6 +13,15 @@
 
 void (*MisfitCleanup)() = nullptr;
 
+void EndOnUnfitAnswers() {
+  if (MisfitCleanup) {
+    void (*cleanup)() = MisfitCleanup;
+    MisfitCleanup = nullptr;
+    cleanup();
+  }
+  DosTerminate(2);
+}
+
 namespace {
 constexpr char kHeader[] =
     "# setup answers: one step a line, \"choose|type|press SCREEN -> ANSWER\".\n"
@@ -70,12 +79,7 @@ std::string Compact(const std::string& text) {
   std::fprintf(stderr, "setup: %s\nsetup: %s\nsetup: setup asks %s: %s\n", where.c_str(),
                why.c_str(), Compact(asked.what).c_str(), asked.choices.c_str());
   endedOnMisfit = true;
-  if (MisfitCleanup) {
-    void (*cleanup)() = MisfitCleanup;
-    MisfitCleanup = nullptr;
-    cleanup();
-  }
-  DosTerminate(2);
+  EndOnUnfitAnswers();
 }
 
 struct Taken {

@@ -33,6 +33,10 @@ void EndReplay();
 // nothing is pending.
 extern void (*MisfitCleanup)();
 
+// The end of a run whose answers did not fit or ran out: MisfitCleanup once,
+// then status 2, nothing saved.
+[[noreturn]] void EndOnUnfitAnswers();
+
 // While one lives nothing is recorded: screens that are no answer to the
 // program (the version notice over a menu).
 struct QuietAnswers {

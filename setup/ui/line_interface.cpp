@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "setup/base/module_state.h"
-#include "setup/base/terminate.h"
 #include "setup/pc/cell_text.h"
 #include "setup/pc/keyboard.h"
 #include "setup/pc/video.h"
@@ -68,12 +67,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
   std::fprintf(stderr, "setup: standard input ends %s, while setup asks %s: nothing is saved\n",
                where.c_str(), asked.c_str());
   endedOnInput = true;
-  if (MisfitCleanup) {
-    void (*cleanup)() = MisfitCleanup;
-    MisfitCleanup = nullptr;
-    cleanup();
-  }
-  DosTerminate(2);
+  EndOnUnfitAnswers();
 }
 
 // The next line of standard input without its line end; the end of the

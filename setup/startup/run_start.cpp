@@ -1,0 +1,24 @@
+#include "setup/startup/run_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "setup/host/answer_file.h"
+#include "setup/terminal/terminal_signals.h"
+#include "setup/ui/answers.h"
+
+namespace {
+void FinishRecordOnSignal() { FinishRecordFile(); }
+}  // namespace
+
+int StartFailed(const std::string& error, int status) {
+  std::fprintf(stderr, "setup: %s\n", error.c_str());
+  return status;
+}
+
+bool StartRecording(const std::string& file, std::string* error) {
+  if (!StartRecordingAnswers(file, error)) return false;
+  std::atexit(FinishAnswers);
+  SetEndingSignalRoutine(FinishRecordOnSignal);
+  return true;
+}
