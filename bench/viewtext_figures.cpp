@@ -74,8 +74,11 @@ void PrintViewtextFigures(int runs, const TempDir& scratch) {
     speed.reference.push_back(TimedRun({"/usr/bin/tr", "-d", "\r"}, big, "/dev/null"));
     toNull.ours.push_back(speed.ours.back());
     toNull.reference.push_back(TimedRun({"/bin/cat", big}, "/dev/null", "/dev/null"));
-    // Each run truncates the copy the other one wrote.
+    // Each run writes a new file: freeing the last copy's 200 MB of pages, which truncating it
+    // would take inside the timed run, is left out of both.
+    fs::remove(copy);
     toFile.ours.push_back(TimedRun({VIEWTEXT_BIN, big}, "/dev/null", copy));
+    fs::remove(copy);
     toFile.reference.push_back(TimedRun({"/bin/cat", big}, "/dev/null", copy));
   }
   fs::remove(copy);

@@ -10,6 +10,7 @@
 // (files of those names are ./--help and ./--version).
 #include "viewtext/console_key.h"
 #include "viewtext/help_text.h"
+#include "viewtext/text_copy.h"
 #include "viewtext/text_file.h"
 #include "viewtext/write_all.h"
 
@@ -54,13 +55,10 @@ int main(int argc, char** argv) {
   // The text goes out in blocks, to a terminal too (one write per block, not per line). The DOS
   // program read lines of at most 79 characters and wrote each piece unchanged: the output is the
   // same.
-  static char block[TextBufferSize];
-  std::size_t count = 0;
-  while ((count = TextReadBlock(file, block)) > 0) {
-    if (!Put(block, count, "text")) {
-      TextClose(file);
-      return WriteFailed;
-    }
+  if (const int error = CopyText(file, STDOUT_FILENO); error != 0) {
+    TextClose(file);
+    std::fprintf(stderr, "viewtext: cannot write the text: %s\n", std::strerror(error));
+    return WriteFailed;
   }
   TextClose(file);
 

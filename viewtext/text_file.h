@@ -3,15 +3,22 @@
 
 #include <cstddef>
 
-// How much of the file one read takes.
-constexpr std::size_t TextBlockSize = 256 * 1024;
+#include "viewtext/text_convert.h"
 
-// The bytes the search for CR and Ctrl-Z takes at a time; it may read that many past the block.
-constexpr std::size_t TextSearchWidth = 16;
+// How much of the file one read takes. Writes of this size also let the kernel keep a copy in
+// large page-cache pages.
+constexpr std::size_t TextBlockSize = 1024 * 1024;
 
-// The buffer TextReadBlock converts into: one block, the room for a CR carried from the last one
-// in front of it, and the bytes the search may read past its end.
-constexpr std::size_t TextBufferSize = 1 + TextBlockSize + TextSearchWidth;
+// Where in TextBlock::read a block's bytes go: one cache line in, so that the read lands on an
+// aligned address (an unaligned one makes the kernel's copy slow) and a CR held from the last
+// block fits in front of it.
+constexpr std::size_t TextReadOffset = 64;
+
+// The bytes one block is read into and the text it becomes.
+struct TextBlock {
+  alignas(64) char read[TextReadOffset + TextBlockSize + NewlineSlack];
+  alignas(64) char text[1 + TextBlockSize + NewlineSlack];
+};
 
 struct TextFile {
   int fd = -1;
@@ -22,11 +29,11 @@ struct TextFile {
 // Opens name for reading; false when it cannot be opened (a directory cannot be, as under DOS).
 bool TextOpen(TextFile& file, const char* name);
 
-// Reads up to TextBlockSize bytes of the file into buffer and turns them into text there: CR LF
+// Reads up to TextBlockSize bytes of the file and turns them into text in block.text: CR LF
 // becomes "\n" and a Ctrl-Z ends the text for good; a CR not followed by LF stays a CR (also at
 // the end of the file and before a Ctrl-Z), and a bare LF is passed on. Returns how many
-// characters of text the buffer holds, 0 only at the end of the text. A NUL byte of the file is
+// characters of text block.text holds, 0 only at the end of the text. A NUL byte of the file is
 // text like any other.
-std::size_t TextReadBlock(TextFile& file, char (&buffer)[TextBufferSize]);
+std::size_t TextReadBlock(TextFile& file, TextBlock& block);
 
 void TextClose(TextFile& file);
