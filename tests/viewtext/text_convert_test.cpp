@@ -1,5 +1,5 @@
-// The newline conversion on its own: patterns at every place of a 16-byte step and next to its
-// ends, and random texts held to a byte-at-a-time model. Buffers have exactly the room the
+// The newline conversion on its own: patterns at every place of each chunk width and next to
+// its ends, and random texts held to a byte-at-a-time model. Buffers have exactly the room the
 // conversion asks for, so that the sanitizer build sees any read or write beyond it.
 #include <gtest/gtest.h>
 

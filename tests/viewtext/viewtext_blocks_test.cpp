@@ -115,9 +115,8 @@ TEST(ViewtextBlocks, EveryBlockEndsInACr) {
 }
 
 // A last block shorter than the one before leaves bytes of that block in the buffer past its end
-// (its last 100 are CR LF pairs, which the conversion did not move over): they are not text. The
-// short block's length goes through 16 values, so that its end falls at each place of the
-// search's step.
+// (its last 100 are CR LF pairs): they are not text. The short block's length goes through 32
+// values, so that its end falls at each place of the widest step of the conversion.
 TEST(ViewtextBlocks, ShortLastBlockOverCrLfsOfTheFirst) {
   const std::size_t b = TextBlockSize;
   std::string first(b - 200, 'a');
@@ -126,7 +125,7 @@ TEST(ViewtextBlocks, ShortLastBlockOverCrLfsOfTheFirst) {
     first += "\r\n";
     firstText += "\n";
   }
-  for (std::size_t length = b - 80; length < b - 64; ++length) {
+  for (std::size_t length = b - 96; length < b - 64; ++length) {
     SCOPED_TRACE("last block of " + std::to_string(length) + " bytes");
     const std::string last(length, 'b');
     const std::string got = Shown(first + last);
