@@ -30,8 +30,9 @@ struct Chunks {
   char* to;
 };
 
-// Where the bytes from the pair's CR on come from, and how many bytes the chunk drops: a chunk
-// of width bytes with the given pair bits (at most one set).
+// For a chunk of width bytes with the given pair bits (at most one set): the place of the pair's
+// CR, where the bytes after it are stored again (width when there is no pair), and how many
+// bytes the chunk drops.
 struct Cut {
   std::size_t at;
   std::size_t dropped;
