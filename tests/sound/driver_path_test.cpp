@@ -16,7 +16,21 @@ namespace {
 
 using namespace soundtest;
 
-class DriverPathTest : public SoundFixture {};
+class DriverPathTest : public SoundFixture {
+ protected:
+  // Edits start in a field of width cells on a blank screen, with the keys and then Enter.
+  void EditFrom(const char* start, const std::vector<uint16_t>& typed, int width,
+                char (&buffer)[kDriverPathSize]) {
+    VideoReset();
+    ResetScreenState();
+    PickerGoOn = 1;
+    std::strcpy(buffer, start);
+    for (uint16_t k : typed) keys.Add(k);
+    keys.Add(Key::Enter);
+    keys.cursorColumns.clear();
+    EditPathField(10, 11, width, buffer, kDriverPathSize, "Path:");
+  }
+};
 
 TEST_F(DriverPathTest, LineEditorKeys) {
   struct Case {
@@ -40,14 +54,8 @@ TEST_F(DriverPathTest, LineEditorKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VideoReset();  // a blank screen for each case
-    ResetScreenState();
-    PickerGoOn = 1;
     char buffer[kDriverPathSize];
-    std::strcpy(buffer, c.start);
-    for (uint16_t k : c.keys) keys.Add(k);
-    keys.Add(Key::Enter);
-    EditPathField(10, 11, 69, buffer, kDriverPathSize, "Path:");
+    EditFrom(c.start, c.keys, 69, buffer);
     EXPECT_STREQ(buffer, c.text);
     // The field shows what the buffer holds, and nothing after it.
     const std::string shown = testsupport::Row(11, 10, 79);
@@ -97,15 +105,8 @@ TEST_F(DriverPathTest, ALongTextScrollsWithinTheField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VideoReset();
-    ResetScreenState();
-    PickerGoOn = 1;
     char buffer[kDriverPathSize];
-    std::strcpy(buffer, c.start);
-    for (uint16_t k : c.keys) keys.Add(k);
-    keys.Add(Key::Enter);
-    keys.cursorColumns.clear();
-    EditPathField(10, 11, 8, buffer, kDriverPathSize, "Path:");
+    EditFrom(c.start, c.keys, 8, buffer);
     ASSERT_FALSE(keys.cursorColumns.empty());
     const int column = keys.cursorColumns.back();  // at the Enter
     EXPECT_STREQ(buffer, c.text);
