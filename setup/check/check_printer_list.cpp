@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "setup/base/string_list.h"
+#include "setup/dos/dos_files.h"
+#include "setup/dos/dos_path.h"
 #include "setup/files/dos_file.h"
 #include "setup/hardware/printers.h"
 
@@ -45,6 +47,19 @@ void CheckCompanions(const CheckContext& context, const std::string& file,
   }
 }
 
+// The DOS current directory, where setup reads PRINTER.LST, with its host
+// folder: "C:\GAMES (/home/me/games)".
+std::string CurrentDirectoryText() {
+  const int drive = DosGetCurrentDrive();
+  char dir[80] = "";
+  DosGetCurrentDir(drive + 1, dir);
+  const std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":\\" + dir;
+  DosName name;
+  HostName host;
+  if (DosMakeName(dos.c_str(), &name) != 0 || MapToHost(name, &host) != HostResult::Ok) return dos;
+  return dos + " (" + host.hostPath + ")";
+}
+
 }  // namespace
 
 void CheckPrinterList(const CheckContext& context, const KeyLines& keys) {
@@ -52,18 +67,17 @@ void CheckPrinterList(const CheckContext& context, const KeyLines& keys) {
   if (!keys.count("MainMenuItemList") || !SetupValue(context, "MainMenuItemList", &menu) ||
       menu.find('6') == std::string::npos)
     return;
+  // Read where setup reads it, from the current directory the same options
+  // make, never from the medium: an install brings the medium's copy into
+  // the user's directory only through AddFiles.
   std::vector<unsigned char> bytes;
-  std::string file = "PRINTER.LST";
+  const std::string file = "PRINTER.LST";
   if (!ReadWhole(file, &bytes)) {
-    file = context.OnMedium("PRINTER.LST");
-    if (!ReadWhole(file, &bytes)) {
-      context.InFile("PRINTER.LST", std::string("not in the current directory nor on the "
-                                                "medium, and MainMenuItemList has a 6: setup "
-                                                "shows ") +
-                                        kMissing);
-      return;
-    }
-    file = "PRINTER.LST";
+    context.InFile(file, "not in " + CurrentDirectoryText() +
+                             ", the current directory, where setup reads it, and "
+                             "MainMenuItemList has a 6: setup shows " +
+                             kMissing);
+    return;
   }
   const auto size = static_cast<uint32_t>(bytes.size());
   uint32_t companions = 0;
