@@ -7,6 +7,7 @@
 #include "setup/check/check_context.h"
 #include "setup/check/check_install_keys.h"
 #include "setup/check/check_item_lists.h"
+#include "setup/check/check_maker_names.h"
 #include "setup/check/check_medium_files.h"
 #include "setup/check/check_printer_list.h"
 #include "setup/check/check_setup_keys.h"
@@ -103,6 +104,7 @@ int CheckMedium(std::FILE* out) {
   const KeyLines keys = CheckSetupKeys(context);
   CheckItemLists(context, keys);
   CheckInstallKeys(context, keys);
+  CheckMakerNames(context, keys);
   CheckDriverTables(context);
   CheckPrinterList(context, keys);
   CheckCaseTwins(context, host);

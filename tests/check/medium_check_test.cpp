@@ -443,6 +443,22 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        "",
        "SETUP.CFG: not a regular file (a FIFO): DOS sees no file of that name, so setup ends "
        "with \"ERROR:  Couldn't find SETUP.CFG.\""},
+      {"a MakerName longer than the title box",
+       [](const TempDir& m) {
+         Replace(m, "Hooks=", "MakerName=" + std::string(70, 'M') + " and more\r\nHooks=");
+       },
+       "MakerName",
+       "SETUP.CFG:{LINE}: MakerName has 79 characters, more than the 73 that the title box's "
+       "second row holds: setup shows only \"" +
+           std::string(70, 'M') + " an\""},
+      {"an EngineName longer than the notice's line",
+       [](const TempDir& m) {
+         Replace(m, "Hooks=", "EngineName=" + std::string(67, 'E') + "\r\nHooks=");
+       },
+       "EngineName",
+       "SETUP.CFG:{LINE}: EngineName has 67 characters, more than the 66 that a line of the "
+       "install's hard-disk notice holds: setup shows only \"" +
+           std::string(66, 'E') + "\""},
       {"a SETUP.CFG of 20 GiB",
        [](const TempDir& m) { fs::resize_file(m.Path("SETUP.CFG"), 20ULL << 30); }, "",
        "SETUP.CFG: 21474836480 bytes, more than the 65,534 a SETUP.CFG may hold: setup ends with "
