@@ -16,8 +16,7 @@ void CheckMakerNames(const CheckContext& context, const KeyLines& keys) {
   for (const auto& n : names) {
     std::string value;
     const auto at = keys.find(n.key);
-    if (at == keys.end() || !SetupValue(context, n.key, &value) || value.size() <= n.max)
-      continue;
+    if (at == keys.end() || !SetupValue(context, n.key, &value) || value.size() <= n.max) continue;
     context.AtLine(at->second, std::string(n.key) + " has " + std::to_string(value.size()) +
                                    " characters, more than the " + std::to_string(n.max) +
                                    " that " + n.place + " holds: setup shows only " +
