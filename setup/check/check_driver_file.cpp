@@ -105,19 +105,6 @@ DriverHeader ShiftedHeader(const std::vector<uint8_t>& bytes, int shift) {
   return DecodeDriverHeader(moved.data(), kDriverHeaderSize);
 }
 
-// A header whose every group is wrong where setup reads it, yet whole a few
-// bytes away, was written at the wrong offset: the nearest such shift, or 0.
-int HeaderShift(const CheckContext& context, const std::string& name, const DriverHeader& h,
-                const std::vector<uint8_t>& bytes) {
-  if (FaultyGroups(context, name, h) != 3) return 0;
-  for (int distance = 1; distance <= kMaxShift; ++distance) {
-    for (const int shift : {distance, -distance}) {
-      if (FaultyGroups(context, name, ShiftedHeader(bytes, shift)) == 0) return shift;
-    }
-  }
-  return 0;
-}
-
 // The first bytes of the file, as far as a shifted header reaches.
 std::vector<uint8_t> HeaderBytes(const std::string& path) {
   std::vector<uint8_t> bytes(kDriverHeaderSize + kMaxShift, 0);
@@ -130,9 +117,23 @@ std::vector<uint8_t> HeaderBytes(const std::string& path) {
   return bytes;
 }
 
+// A header whose every group is wrong where setup reads it, yet whole a few
+// bytes away, was written at the wrong offset: the nearest such shift, or 0.
+int HeaderShift(const CheckContext& context, const std::string& name, const std::string& path,
+                const DriverHeader& h) {
+  if (FaultyGroups(context, name, h) != 3) return 0;
+  const std::vector<uint8_t> bytes = HeaderBytes(path);
+  for (int distance = 1; distance <= kMaxShift; ++distance) {
+    for (const int shift : {distance, -distance}) {
+      if (FaultyGroups(context, name, ShiftedHeader(bytes, shift)) == 0) return shift;
+    }
+  }
+  return 0;
+}
+
 void CheckHeader(const CheckContext& context, const std::string& name, const std::string& path,
                  const DriverHeader& h) {
-  if (const int shift = HeaderShift(context, name, h, HeaderBytes(path))) {
+  if (const int shift = HeaderShift(context, name, path, h)) {
     const int bytes = shift < 0 ? -shift : shift;
     context.InFile(name, "the header looks shifted by " + std::to_string(bytes) +
                              (bytes == 1 ? " byte " : " bytes ") +
