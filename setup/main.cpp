@@ -35,7 +35,6 @@ bool RefusedOnReadOnlyDrive() {
 int Replay(const std::string& file) {
   std::string error;
   if (!StartReplayingAnswers(file, &error)) return StartFailed(error, 2);
-  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
   IgnoreBrokenPipe();
   // As in a terminal: a file-size limit fails the write, an ending signal
   // first puts a driver's backup back.
@@ -68,6 +67,9 @@ int main(int argc, char** argv) {
   }
   // Nothing is made on disk nor written to the terminal before these checks.
   if (RefusedOnReadOnlyDrive()) return 2;
+  // The product's own drive C: is made now: it may be the current directory
+  // that the lock takes.
+  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
   // One setup per work directory, before anything is drawn, read or written.
   std::string workDir;
   if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
@@ -75,7 +77,6 @@ int main(int argc, char** argv) {
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
   if (terminal.plain || TerminalTakesLinesOnly(&error)) return RunLineInterface(answers, error);
   if (!TerminalAvailable(&error)) return StartFailed(error, 1);
-  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
   if (answers.use == AnswersUse::Record && !StartRecording(answers.file, &error))
     return StartFailed(error, 1);
   if (!TerminalStart(terminal, &error)) {
