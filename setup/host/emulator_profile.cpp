@@ -220,8 +220,8 @@ ProfileRead ReadProfile(const std::string& path, ProfilePlan* plan, std::string*
     return ProfileRead::NotAProfile;
   }
   if (line != kFirstLine) {
-    *error = "is not a profile setup wrote (its first line is not \"" + std::string(kFirstLine) +
-             "\")";
+    *error =
+        "is not a profile setup wrote (its first line is not \"" + std::string(kFirstLine) + "\")";
     return ProfileRead::NotAProfile;
   }
   *plan = ProfilePlan{};
@@ -231,8 +231,8 @@ ProfileRead ReadProfile(const std::string& path, ProfilePlan* plan, std::string*
     ++number;
     if (!line.starts_with(kSetupMark)) continue;
     if (!ReadSetupLine(line, plan, &sawMedium, &sawDestination)) {
-      *error = "line " + std::to_string(number) + " is not a setup line it can read: \"" + line +
-               "\"";
+      *error =
+          "line " + std::to_string(number) + " is not a setup line it can read: \"" + line + "\"";
       return ProfileRead::NotAProfile;
     }
   }
@@ -259,8 +259,7 @@ bool WriteProfileFile(const std::string& path, const std::string& text, std::str
   }
   const mode_t mask = umask(0);
   umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 &&
-            WriteWhole(fd, text) && fsync(fd) == 0;
+  bool ok = fchmod(fd, 0666 & ~mask) == 0 && WriteWhole(fd, text) && fsync(fd) == 0;
   const int saved = errno;
   ok = close(fd) == 0 && ok;
   if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
@@ -279,8 +278,7 @@ std::string ProductFileStem(const std::string& exeName) {
 }
 
 std::string DefaultProfilePath(const std::string& exeName) {
-  return XdgDir("XDG_CONFIG_HOME", ".config") + "/dos-setup/" + ProductFileStem(exeName) +
-         ".conf";
+  return XdgDir("XDG_CONFIG_HOME", ".config") + "/dos-setup/" + ProductFileStem(exeName) + ".conf";
 }
 
 std::string DefaultProductDriveC(const std::string& exeName) {

@@ -81,8 +81,8 @@ void SoundBlaster(Sections* s, const CardDriver& d, bool sound) {
     out.push_back("# The driver takes the 16-bit channel; dma, the 8-bit one, is the emulator's.");
     out.push_back("hdma=" + std::to_string(d.dma));
   } else {
-    const std::string choices = sb16 ? Listed(kSbDmas, "DMA ") + " (16-bit: 5, 6 or 7)"
-                                     : Listed(kSbDmas, "DMA ");
+    const std::string choices =
+        sb16 ? Listed(kSbDmas, "DMA ") + " (16-bit: 5, 6 or 7)" : Listed(kSbDmas, "DMA ");
     s->LeftOut(&out, "dma", d, sound, "DMA " + std::to_string(d.dma), choices);
   }
 }
@@ -106,8 +106,7 @@ void Gus(Sections* s, const CardDriver& d, bool sound) {
   if (OneOf(d.dma, kGusDmas)) {
     out.push_back("gusdma=" + std::to_string(d.dma));
   } else {
-    s->LeftOut(&out, "gusdma", d, sound, "DMA " + std::to_string(d.dma),
-               Listed(kGusDmas, "DMA "));
+    s->LeftOut(&out, "gusdma", d, sound, "DMA " + std::to_string(d.dma), Listed(kGusDmas, "DMA "));
   }
 }
 

@@ -144,10 +144,10 @@ bool WriteProfile(std::string* error) {
   const std::string medium = MediumFolder();
   const std::vector<EmulatorLine> lines = MediumEmulatorLines(medium);
   const SetupState& s = setupState;
-  const CardDriver sound = Driver(s.soundDevice > 0, "DIGI.DRV", lines, medium, s.soundPort,
-                                  s.soundIrq, s.soundDma);
-  const CardDriver music = Driver(s.musicDevice > 0, "MIDI.DRV", lines, medium, s.musicPort,
-                                  s.musicIrq, s.musicDma);
+  const CardDriver sound =
+      Driver(s.soundDevice > 0, "DIGI.DRV", lines, medium, s.soundPort, s.soundIrq, s.soundDma);
+  const CardDriver music =
+      Driver(s.musicDevice > 0, "MIDI.DRV", lines, medium, s.musicPort, s.musicIrq, s.musicDma);
   const CardSettings cards = EmulatorCardSettings(sound, music);
   EmulatorProfile profile;
   profile.productName = productName ? productName : "";
