@@ -50,13 +50,19 @@ TEST(EmulatorProfile, TheSetupLinesReadBackAsWrittenAndTheAutoexecStartsTheProdu
             "[autoexec]\n"
             "# Drive A: is write-protected in setup; the emulator's floppy cannot be "
             "write-protected.\n"
-            "mount A \"" + tree.Path("floppy") + "\" -t floppy\n"
-            "mount C \"" + tree.Path("c dir") + "\"\n"
-            "mount D \"" + tree.Path("cd") + "\" -t cdrom\n"
-            "C:\n"
-            "cd \\GAMES\\TP\n"
-            "call TIDEPOOL\n"
-            "exit\n");
+            "mount A \"" +
+                tree.Path("floppy") +
+                "\" -t floppy\n"
+                "mount C \"" +
+                tree.Path("c dir") +
+                "\"\n"
+                "mount D \"" +
+                tree.Path("cd") +
+                "\" -t cdrom\n"
+                "C:\n"
+                "cd \\GAMES\\TP\n"
+                "call TIDEPOOL\n"
+                "exit\n");
   EXPECT_NE(text.find("\n[sblaster]\nsbtype=sb16\n"), std::string::npos) << text;
 }
 
@@ -83,8 +89,8 @@ TEST(EmulatorProfile, AFileThatIsNoProfileIsToldApart) {
   } cases[] = {
       {"an emulator's own file", "[sblaster]\nsbtype=sb16\n", "is not a profile setup wrote"},
       {"an empty file", "", "cannot be read"},
-      {"a drive line of an unknown kind",
-       text + "# setup: drive E tape rw /tmp\n", "is not a setup line it can read"},
+      {"a drive line of an unknown kind", text + "# setup: drive E tape rw /tmp\n",
+       "is not a setup line it can read"},
       {"a drive line without a folder", text + "# setup: drive E hdd rw\n",
        "is not a setup line it can read"},
       {"no destination", text.substr(0, text.find("# setup: destination")),

@@ -72,10 +72,10 @@ TEST(EmulatorCards, EachKindWritesItsSectionWithTheValuesTheCardHas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const CardSettings settings = EmulatorCardSettings(c.sound, c.music);
-    for (const auto& line : c.present) EXPECT_TRUE(Has(settings.lines, line)) << line << "\n"
-                                                                              << Joined(settings.lines);
-    for (const auto& line : c.absent) EXPECT_FALSE(Has(settings.lines, line)) << line << "\n"
-                                                                               << Joined(settings.lines);
+    for (const auto& line : c.present)
+      EXPECT_TRUE(Has(settings.lines, line)) << line << "\n" << Joined(settings.lines);
+    for (const auto& line : c.absent)
+      EXPECT_FALSE(Has(settings.lines, line)) << line << "\n" << Joined(settings.lines);
     EXPECT_TRUE(settings.cannotGive.empty()) << Joined(settings.cannotGive);
   }
 }
@@ -84,21 +84,21 @@ TEST(EmulatorCards, AValueTheCardHasNotIsLeftOutAndNamedWithWhatToPick) {
   struct Case {
     const char* name;
     CardDriver sound, music;
-    std::string key;           // the key left out
-    std::string named;         // what the closing line names
-    std::string offered;       // part of what it offers instead
+    std::string key;      // the key left out
+    std::string named;    // what the closing line names
+    std::string offered;  // part of what it offers instead
   };
   const std::vector<Case> cases = {
       {"a port between the card's", Driver("DSND8.DRV", EmulatedCard::Sb1, 0x210, 5, 1), kNone,
        "sbbase=", "port 210h", "220h, 240h"},
-      {"IRQ 15", Driver("DWAVE.DRV", EmulatedCard::Gus, 0x240, 15, 1), kNone, "gusirq=",
-       "IRQ 15", "IRQ 3, IRQ 5"},
+      {"IRQ 15", Driver("DWAVE.DRV", EmulatedCard::Gus, 0x240, 15, 1), kNone, "gusirq=", "IRQ 15",
+       "IRQ 3, IRQ 5"},
       {"a 16-bit channel on an 8-bit card", Driver("DSND8.DRV", EmulatedCard::SbPro2, 0x220, 5, 5),
        kNone, "dma=", "DMA 5", "DMA 0, DMA 1 or DMA 3"},
       {"DMA 2", Driver("DSND16.DRV", EmulatedCard::Sb16, 0x220, 5, 2), kNone, "dma=", "DMA 2",
        "16-bit: 5, 6 or 7"},
-      {"a gus at 530h", Driver("DWAVE.DRV", EmulatedCard::Gus, 0x530, 7, 1), kNone, "gusbase=",
-       "port 530h", "240h is usual"},
+      {"a gus at 530h", Driver("DWAVE.DRV", EmulatedCard::Gus, 0x530, 7, 1), kNone,
+       "gusbase=", "port 530h", "240h is usual"},
       {"an MPU-401 not at 330h", kNone, Driver("MUARTCRD.DRV", EmulatedCard::Mpu401, 0x300, 2, 0),
        "", "port 300h", "330h only"},
   };
@@ -110,8 +110,7 @@ TEST(EmulatorCards, AValueTheCardHasNotIsLeftOutAndNamedWithWhatToPick) {
     }
     ASSERT_EQ(settings.cannotGive.size(), 1u) << Joined(settings.cannotGive);
     EXPECT_NE(settings.cannotGive[0].find(c.named), std::string::npos) << settings.cannotGive[0];
-    EXPECT_NE(settings.cannotGive[0].find(c.offered), std::string::npos)
-        << settings.cannotGive[0];
+    EXPECT_NE(settings.cannotGive[0].find(c.offered), std::string::npos) << settings.cannotGive[0];
   }
 }
 
@@ -142,10 +141,10 @@ TEST(EmulatorCards, ADriverWithNoLineLeavesItsSectionToTheEmulator) {
   EXPECT_NE(text.find("[sblaster]\n# DIGI.DRV (Studio Sound Card) has no [Emulator] line"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("[midi]\n# MIDI.DRV (Some Synth) has no [Emulator] line"),
-            std::string::npos)
+  EXPECT_NE(text.find("[midi]\n# MIDI.DRV (Some Synth) has no [Emulator] line"), std::string::npos)
       << text;
-  for (const char* key : {"sbtype=", "mpu401=", "gus="}) EXPECT_EQ(text.find(key), std::string::npos) << key;
+  for (const char* key : {"sbtype=", "mpu401=", "gus="})
+    EXPECT_EQ(text.find(key), std::string::npos) << key;
 }
 
 }  // namespace
