@@ -36,11 +36,12 @@ const char kLeave[] =
 
 std::string Install(const std::string& destination) {
   const std::string last = destination.substr(destination.rfind('\\') + 1);
-  return std::string("choose Specify Hardware Configuration -> Install Tidepool Explorer on the "
-                     "hard disk\n") +
+  return std::string(
+             "choose Specify Hardware Configuration -> Install Tidepool Explorer on the "
+             "hard disk\n") +
          "type Please enter the Destination Drive and Path below: -> " + destination + "\n" +
-         "press \"" + last +
-         "\" directory doesn't exist -> Y\n" + "press \"Tidepool Explorer\" has been installed. -> Enter\n";
+         "press \"" + last + "\" directory doesn't exist -> Y\n" +
+         "press \"Tidepool Explorer\" has been installed. -> Enter\n";
 }
 
 class Profile : public DemoMediumTest {
@@ -77,19 +78,17 @@ class Profile : public DemoMediumTest {
 };
 
 TEST_F(Profile, AnInstallFromAnyFolderEndsWithTheCommandThatRunsTheProductOnItsCard) {
-  const PipedRun run = Setup(start_.Path(), Medium(),
-                             kPrinterNotice +
-                                 SoundPick("16-bit Stereo Sound Card", "240h", "IRQ 10",
-                                           "DMA Channel 7") +
-                                 Install("C:\\TIDEPOOL") + kLeave);
+  const PipedRun run = Setup(
+      start_.Path(), Medium(),
+      kPrinterNotice + SoundPick("16-bit Stereo Sound Card", "240h", "IRQ 10", "DMA Channel 7") +
+          Install("C:\\TIDEPOOL") + kLeave);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   // Nothing is written into the folder setup was started from.
   EXPECT_TRUE(std::filesystem::is_empty(start_.Path()));
   EXPECT_EQ(ReadHostFile(DriveC() + "/TIDEPOOL/SETUP.DAT").size(), 32u);
   // The closing lines come last.
   const std::string closing = "Tidepool Explorer is installed in C:\\TIDEPOOL (" + DriveC() +
-                              "/TIDEPOOL).\nStart it with: dosbox -conf " + ProfileFile() +
-                              "\n";
+                              "/TIDEPOOL).\nStart it with: dosbox -conf " + ProfileFile() + "\n";
   ASSERT_GE(run.out.size(), closing.size());
   EXPECT_EQ(run.out.substr(run.out.size() - closing.size()), closing) << run.out;
 
@@ -106,11 +105,10 @@ TEST_F(Profile, TheProfileIsTheWayBackInAndFollowsTheChange) {
   const std::string before = ReadHostFile(DriveC() + "/TIDEPOOL/SETUP.DAT");
   // From another folder, the profile alone: the wavetable card (an UltraSound).
   TempDir elsewhere("e2e-elsewhere-");
-  const PipedRun run = Setup(elsewhere.Path(), {"--profile", ProfileFile()},
-                             kPrinterNotice +
-                                 SoundPick("Wavetable Sound Card", "240h", "IRQ 11",
-                                           "DMA Channel 3") +
-                                 kLeave);
+  const PipedRun run =
+      Setup(elsewhere.Path(), {"--profile", ProfileFile()},
+            kPrinterNotice + SoundPick("Wavetable Sound Card", "240h", "IRQ 11", "DMA Channel 3") +
+                kLeave);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
   // Saved in the destination, where the product reads them.
@@ -121,9 +119,9 @@ TEST_F(Profile, TheProfileIsTheWayBackInAndFollowsTheChange) {
 TEST_F(Profile, ASettingTheEmulatorCannotGiveIsLeftToItAndNamed) {
   // The 8-bit card at 210h and IRQ 2: the emulated card has no 210h, and
   // IRQ 2 reaches an AT as IRQ 9.
-  const std::string steps =
-      kPrinterNotice + SoundPick("8-bit Sound Card", "210h", "IRQ 2", nullptr) +
-      Install("C:\\TIDEPOOL") + kLeave;
+  const std::string steps = kPrinterNotice +
+                            SoundPick("8-bit Sound Card", "210h", "IRQ 2", nullptr) +
+                            Install("C:\\TIDEPOOL") + kLeave;
   PipedRun run = Setup(start_.Path(), Medium(), steps);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("\nThe emulator cannot give the sound driver DSND8.DRV port 210h: choose "
@@ -134,8 +132,7 @@ TEST_F(Profile, ASettingTheEmulatorCannotGiveIsLeftToItAndNamed) {
   EXPECT_EQ(RunProfile(), "TIDEPOOL\r\nC:\\TIDEPOOL\r\nBLASTER=A220 I9 D1 T2\r\nULTRASND=\r\n");
 
   // A second install of the product replaces its profile and says so.
-  run = Setup(start_.Path(), Medium(),
-              kPrinterNotice + Install("C:\\TP2") + kLeave);
+  run = Setup(start_.Path(), Medium(), kPrinterNotice + Install("C:\\TP2") + kLeave);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("The profile of the earlier install, " + ProfileFile() + ", is replaced."),
             std::string::npos)
@@ -145,9 +142,9 @@ TEST_F(Profile, ASettingTheEmulatorCannotGiveIsLeftToItAndNamed) {
 
 TEST_F(Profile, AFileThatIsNoProfileIsRefusedBeforeAnythingIsWritten) {
   start_.Write("mine.conf", "[sdl]\nfullscreen=true\n");
-  const PipedRun run = Setup(start_.Path(), {"--profile", start_.Path("mine.conf"), "--medium",
-                                             medium_.Path()},
-                             kPrinterNotice + Install("C:\\TIDEPOOL") + kLeave);
+  const PipedRun run =
+      Setup(start_.Path(), {"--profile", start_.Path("mine.conf"), "--medium", medium_.Path()},
+            kPrinterNotice + Install("C:\\TIDEPOOL") + kLeave);
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.err.find("is not a profile setup wrote"), std::string::npos) << run.err;
   EXPECT_EQ(start_.Read("mine.conf"), "[sdl]\nfullscreen=true\n");
