@@ -212,10 +212,11 @@ bool ProfileText(const EmulatorProfile& profile, std::string* text, std::string*
 
 ProfileRead ReadProfile(const std::string& path, ProfilePlan* plan, std::string* error) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 && errno == ENOENT) return ProfileRead::Missing;
+  const bool found = stat(path.c_str(), &st) == 0;
+  if (!found && (errno == ENOENT || errno == ENOTDIR)) return ProfileRead::Missing;
   std::ifstream in(path);
   std::string line;
-  if (S_ISDIR(st.st_mode) || !in || !std::getline(in, line)) {
+  if (!found || S_ISDIR(st.st_mode) || !in || !std::getline(in, line)) {
     *error = "cannot be read as a profile";
     return ProfileRead::NotAProfile;
   }

@@ -140,6 +140,20 @@ TEST_F(Profile, ASettingTheEmulatorCannotGiveIsLeftToItAndNamed) {
   EXPECT_NE(ReadHostFile(ProfileFile()).find("\ncd \\TP2\n"), std::string::npos);
 }
 
+TEST_F(Profile, AProfileThatCannotBeWrittenIsToldAndTheInstallStands) {
+  // The profile's folder cannot be made: a file holds its place.
+  home_.Write(".config", "not a folder");
+  const PipedRun run =
+      Setup(start_.Path(), Medium(), kPrinterNotice + Install("C:\\TIDEPOOL") + kLeave);
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_NE(run.err.find("setup: the emulator profile is not written: cannot make " +
+                         home_.Path(".config/dos-setup")),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("Start it with"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(DriveC() + "/TIDEPOOL/TIDEPOOL.BAT"));
+}
+
 TEST_F(Profile, AFileThatIsNoProfileIsRefusedBeforeAnythingIsWritten) {
   start_.Write("mine.conf", "[sdl]\nfullscreen=true\n");
   const PipedRun run =
