@@ -89,6 +89,17 @@ std::string ReadMediumExeName(const DosName& medium) {
   return name.substr(first, name.find_last_not_of(" \t") - first + 1);
 }
 
+// Whether path lies in folder or below it, links resolved as far as they go.
+bool InsideFolder(const std::string& path, const std::string& folder) {
+  std::error_code ec;
+  const auto real = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  const auto root = std::filesystem::canonical(folder, ec);
+  if (ec) return false;
+  const auto rel = real.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 std::string Absolute(const std::string& path) {
   std::error_code ec;
   const auto absolute = std::filesystem::absolute(path, ec);
@@ -261,6 +272,12 @@ HostOptionsResult ApplyHostPlan(const HostPlan& given, std::string* error) {
   mediumExeName = ReadMediumExeName(mediumName);
   MountDefaultDriveC();
   profilePath = Absolute(plan.profile.empty() ? DefaultProfilePath(mediumExeName) : plan.profile);
+  if (InsideFolder(profilePath, medium)) {
+    *error = "the profile " + profilePath +
+             " would lie on the medium, which setup never writes into: --profile FILE names "
+             "another place";
+    return HostOptionsResult::Error;
+  }
   SetProgramCommandLine(mediumName, plan.programArgs);
   if (startDir.empty()) {
     MakeStartDirectoryCurrent(cwd);

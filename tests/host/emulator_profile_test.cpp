@@ -205,6 +205,11 @@ TEST_F(ProfileOption, AProfileWhoseFoldersAreGoneOrAFileThatIsNoProfileIsRefused
             std::string::npos)
       << error;
 
+  // Never into the medium.
+  EXPECT_EQ(Run({"--profile", tree.Path("cd/TP.CONF"), "--medium", tree.Path("cd")}),
+            HostOptionsResult::Error);
+  EXPECT_NE(error.find("would lie on the medium"), std::string::npos) << error;
+
   tree.Write("mine.conf", "[sdl]\nfullscreen=true\n");
   EXPECT_EQ(Run({"--profile", tree.Path("mine.conf")}), HostOptionsResult::Error);
   EXPECT_NE(error.find("is not a profile setup wrote"), std::string::npos) << error;
