@@ -28,6 +28,15 @@ std::string SoundPick(const char* card, const char* port, const char* irq, const
   return steps;
 }
 
+// A music device whose driver names no synthesizer: no DMA menu.
+std::string MusicPick(const char* device, const char* port, const char* irq) {
+  std::string steps = "choose Specify Hardware Configuration -> Music (MIDI) Device\n";
+  steps += std::string("choose Select Music (MIDI) Device -> ") + device + "\n";
+  if (port) steps += std::string("choose Select the music (MIDI) driver port -> ") + port + "\n";
+  if (irq) steps += std::string("choose Select the music (MIDI) IRQ -> ") + irq + "\n";
+  return steps;
+}
+
 // The demo medium has no PRINTER.LST on drive C:, so the notice comes first.
 const char kPrinterNotice[] = "press Printer setup disabled - missing PRINTER.LST file. -> Enter\n";
 const char kLeave[] =
@@ -81,8 +90,13 @@ TEST_F(Profile, AnInstallFromAnyFolderEndsWithTheCommandThatRunsTheProductOnItsC
   const PipedRun run = Setup(
       start_.Path(), Medium(),
       kPrinterNotice + SoundPick("16-bit Stereo Sound Card", "240h", "IRQ 10", "DMA Channel 7") +
-          Install("C:\\TIDEPOOL") + kLeave);
+          MusicPick("General MIDI device", "330h", "IRQ 9") + Install("C:\\TIDEPOOL") + kLeave);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_NE(ReadHostFile(ProfileFile())
+                .find("\n[midi]\n# MGENMIDI.DRV drives the emulated MPU-401 at 330h.\n"
+                      "mpu401=intelligent\n"),
+            std::string::npos)
+      << ReadHostFile(ProfileFile());
   // Nothing is written into the folder setup was started from.
   EXPECT_TRUE(std::filesystem::is_empty(start_.Path()));
   EXPECT_EQ(ReadHostFile(DriveC() + "/TIDEPOOL/SETUP.DAT").size(), 32u);
@@ -108,8 +122,13 @@ TEST_F(Profile, TheProfileIsTheWayBackInAndFollowsTheChange) {
   const PipedRun run =
       Setup(elsewhere.Path(), {"--profile", ProfileFile()},
             kPrinterNotice + SoundPick("Wavetable Sound Card", "240h", "IRQ 11", "DMA Channel 3") +
-                kLeave);
+                MusicPick("MT-32/LAPC-1 or compatible", nullptr, nullptr) + kLeave);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // Its first line is the General MIDI driver's too: the copy's bytes tell
+  // which driver it is.
+  EXPECT_NE(ReadHostFile(ProfileFile()).find("\n# MMT32.DRV drives the emulated MPU-401"),
+            std::string::npos)
+      << ReadHostFile(ProfileFile());
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
   // Saved in the destination, where the product reads them.
   EXPECT_NE(ReadHostFile(DriveC() + "/TIDEPOOL/SETUP.DAT"), before);
