@@ -172,6 +172,7 @@ CardSettings EmulatorCardSettings(const CardDriver& sound, const CardDriver& mus
   } else if (music.installed && !music.known) {
     Unmapped(&s.midi, music);
   } else {
+    Unmapped(&s.midi, music);
     s.midi.push_back("mpu401=none");
   }
   if (!blaster && !Maps(sound, IsGus)) Unmapped(&s.sblaster, sound);

@@ -17,10 +17,14 @@
 #include "setup/host/command_line.h"
 #include "setup/host/emulator_profile.h"
 #include "setup/host/host_options.h"
+#include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
+#include "setup/sound/driver_table.h"
 #include "setup/startup/emulator_cards.h"
 
 namespace {
+constexpr int16_t kCardListKind = -1;  // a MIDI table entry that names a card list
+
 // What the closing lines say; written is false until a profile is written.
 struct Closing {
   bool written = false;
@@ -97,6 +101,47 @@ std::vector<EmulatorLine> MediumEmulatorLines(const std::string& medium) {
   return lines;
 }
 
+// A card driver from the card maker's disk is not on the medium to compare
+// with: its entry in a card list, whose description repeats the driver's
+// first line, names it. False when no card list has such an entry with an
+// [Emulator] line.
+bool CardListDriver(const std::string& medium, const std::string& firstLine,
+                    const std::vector<EmulatorLine>& lines, CardDriver* driver) {
+  const DriverTable* midi = productInfo.midiDrivers;
+  CfgFile cfg{};
+  const std::string path = medium + "SETUP.CFG";
+  if (!midi || firstLine.empty() || path.size() >= sizeof cfg.path) return false;
+  std::snprintf(cfg.path, sizeof cfg.path, "%s", path.c_str());
+  if (!CfgOpen(&cfg)) return false;
+  bool found = false;
+  for (int i = 1; i <= midi->entryCount && !found; ++i) {
+    if (midi->kindCodes[i] != kCardListKind) continue;
+    char section[kDollarItemMax + 1] = "";
+    DollarListItem(section, i, midi->fileNames);
+    if (!CfgFindSection(&cfg, section)) continue;
+    DriverTable cards{};
+    const int16_t saved = ActiveDeviceKind;
+    ActiveDeviceKind = kDeviceKindMusic;
+    ReadDriverTable(&cfg, &cards);
+    ActiveDeviceKind = saved;
+    for (int j = 1; j <= cards.entryCount && !found; ++j) {
+      char name[kDollarItemMax + 1] = "", description[kDollarItemMax + 1] = "";
+      DollarListItem(name, j, cards.fileNames);
+      DollarListItem(description, j, cards.descriptions);
+      EmulatedCard card;
+      if (firstLine == description && EmulatedCardOfDriver(lines, name, &card)) {
+        driver->label = name;
+        driver->known = true;
+        driver->card = card;
+        found = true;
+      }
+    }
+    FreeDriverTableTexts(&cards);
+  }
+  CfgClose(&cfg);
+  return found;
+}
+
 // The installed driver (DIGI.DRV, MIDI.DRV in the current directory) and the
 // card its [Emulator] line names, found by the medium's driver it copies.
 CardDriver Driver(bool installed, const char* file, const std::vector<EmulatorLine>& lines,
@@ -115,6 +160,8 @@ CardDriver Driver(bool installed, const char* file, const std::vector<EmulatorLi
   }
   char description[64] = "";
   ReadDriverDescription(description, file);
+  if (std::strcmp(file, "MIDI.DRV") == 0 && CardListDriver(medium, description, lines, &driver))
+    return driver;
   driver.label = std::string(file) + (description[0] ? " (" + std::string(description) + ")" : "");
   return driver;
 }

@@ -159,6 +159,35 @@ TEST_F(Profile, ASettingTheEmulatorCannotGiveIsLeftToItAndNamed) {
   EXPECT_NE(ReadHostFile(ProfileFile()).find("\ncd \\TP2\n"), std::string::npos);
 }
 
+TEST_F(Profile, ACardDriverFromTheMakersDiskIsNamedByItsCardList) {
+  TempDir floppy("e2e-floppy-");
+  std::filesystem::copy(medium_.Path("MAKERDSK"), floppy.Path(),
+                        std::filesystem::copy_options::recursive);
+  std::vector<std::string> options = Medium();
+  options.insert(options.end(), {"--floppy", "A=" + floppy.Path() + ",ro"});
+  const std::string card =
+      "choose Specify Hardware Configuration -> Music (MIDI) Device\n"
+      "choose Select Music (MIDI) Device -> External synthesizer on a MIDI interface card\n"
+      "choose Select the MIDI interface card -> Serial MIDI Interface\n"
+      "type Enter the path of the file MCARDSER.DRV below: -> A\n"
+      "press Insert the manufacturer's disk for this MIDI interface card into drive A. -> Enter\n"
+      "choose Select the music (MIDI) driver port -> COM2\n"
+      "choose Select the music (MIDI) IRQ -> IRQ 4\n";
+  const PipedRun run =
+      Setup(start_.Path(), options, kPrinterNotice + card + Install("C:\\TIDEPOOL") + kLeave);
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const std::string profile = ReadHostFile(ProfileFile());
+  EXPECT_NE(profile.find("\n# MCARDSER.DRV drives no card the emulator offers.\nmpu401=none\n"),
+            std::string::npos)
+      << profile;
+  // The floppy is mounted as a floppy, and said to be write-protected in setup only.
+  EXPECT_NE(profile.find("\n# Drive A: is write-protected in setup; the emulator's floppy "
+                         "cannot be write-protected.\nmount A \"" +
+                         floppy.Path() + "\" -t floppy\n"),
+            std::string::npos)
+      << profile;
+}
+
 TEST_F(Profile, AProfileThatCannotBeWrittenIsToldAndTheInstallStands) {
   // The profile's folder cannot be made: a file holds its place.
   home_.Write(".config", "not a folder");
