@@ -1,10 +1,12 @@
 #include "setup/check/medium_check.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "setup/check/check_cfg_text.h"
 #include "setup/check/check_context.h"
+#include "setup/check/check_emulator.h"
 #include "setup/check/check_install_keys.h"
 #include "setup/check/check_item_lists.h"
 #include "setup/check/check_maker_names.h"
@@ -105,7 +107,9 @@ int CheckMedium(std::FILE* out) {
   CheckItemLists(context, keys);
   CheckInstallKeys(context, keys);
   CheckMakerNames(context, keys);
-  CheckDriverTables(context);
+  std::set<std::string> drivers;
+  CheckDriverTables(context, &drivers);
+  CheckEmulatorSection(context, drivers);
   CheckPrinterList(context, keys);
   CheckCaseTwins(context, host);
   CfgClose(&cfg);
