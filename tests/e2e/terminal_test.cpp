@@ -399,7 +399,7 @@ TEST(TerminalRequired, WithoutATerminalSetupRefusesAndWritesNothing) {
   TempDir home("e2e-home-");
   TempDir work("e2e-work-");
   const std::string err = work.Path("stderr.txt");
-  const std::string command = "cd '" + work.Path() + "' && XDG_DATA_HOME='" + home.Path() +
+  const std::string command = "cd '" + work.Path() + "' && TERM=xterm-256color XDG_DATA_HOME='" + home.Path() +
                               "' '" SETUP_BIN "' </dev/null 2>'" + err + "'";
   FILE* out = popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
