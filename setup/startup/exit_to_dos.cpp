@@ -62,7 +62,7 @@ void ExitToDos(const char* message) {
     HoldSavedDrivers();
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
-    char saved[80];  // 67 bytes at most
+    char saved[80];        // 67 bytes at most
     if (GetCurrentDir(saved) == kDosOk) NoteSelectionsSaved(saved);
     RestoreCritErrorVector();
     DosTerminate(0);

@@ -46,8 +46,9 @@ int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
   SetEndingSignalRoutine(EndOnSignal);
   StartLineInterface(Columns);
   if (!note.empty())
-    TellLine(("setup: " + note + ", so setup writes its screens as lines of text (as with --plain).")
-                 .c_str());
+    TellLine(
+        ("setup: " + note + ", so setup writes its screens as lines of text (as with --plain).")
+            .c_str());
   SetShutdownRoutine(EndLineInterface);
   MainMenu();
   return 0;

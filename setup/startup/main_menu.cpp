@@ -133,8 +133,8 @@ void TellDeviceLine(int entry) {
   const std::size_t gap = line.find("  ");
   const std::size_t selection = line.find_first_not_of(' ', gap);
   if (gap == std::string::npos || selection == std::string::npos) return;
-  const std::string words = line.substr(0, gap) + ": " + line.substr(selection) +
-                            DeviceSettingsWords(entry) + ".";
+  const std::string words =
+      line.substr(0, gap) + ": " + line.substr(selection) + DeviceSettingsWords(entry) + ".";
   TellLine(words.c_str());
 }
 

@@ -99,8 +99,7 @@ Value ValueOfItem(const std::string& item) {
   if (StartsWith(text, "dma channel ") && ReadNumber(text.substr(12), 10, &n)) return {'d', n};
   if (StartsWith(text, "com") && ReadNumber(text.substr(3), 16, &n)) return {'c', n};
   if (StartsWith(text, "lpt") && ReadNumber(text.substr(3), 16, &n)) return {'l', n};
-  if (text.size() > 1 && text.back() == 'h' &&
-      ReadNumber(text.substr(0, text.size() - 1), 16, &n))
+  if (text.size() > 1 && text.back() == 'h' && ReadNumber(text.substr(0, text.size() - 1), 16, &n))
     return {'a', n};
   return {};
 }
@@ -238,6 +237,14 @@ LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string
         for (const Value& v : meant)
           if (ValueOfItem(items[static_cast<std::size_t>(p - 1)]) == v) found.push_back(p);
       if (found.size() == 1) return Fits(found[0], 0);
+      if (found.size() > 1) {
+        std::vector<std::string> names;
+        for (int p : found) names.push_back(WithoutDefault(items[static_cast<std::size_t>(p - 1)]));
+        std::string which;
+        for (std::size_t i = 0; i < names.size(); ++i)
+          which += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        return Misfit(Quoted(WithoutDefault(line)) + " could be " + which + ": type its name");
+      }
       if (found.empty())
         return Misfit("There is no " +
                       (meant.size() == 1 ? ValueText(meant[0]) : "port " + WithoutDefault(line)) +
@@ -260,7 +267,9 @@ LineAnswer MenuLineAnswer(const std::string& line, const std::vector<std::string
     if (values != MenuValues::None) {
       which.clear();
       for (std::size_t i = 0; i < named.size(); ++i)
-        which += (i == 0 ? "" : i + 1 == named.size() ? " or " : ", ") +
+        which += (i == 0                  ? ""
+                  : i + 1 == named.size() ? " or "
+                                          : ", ") +
                  WithoutDefault(items[static_cast<std::size_t>(named[i] - 1)]);
       return Misfit(Quoted(WithoutDefault(line)) + " could be " + which + ": type more of it");
     }

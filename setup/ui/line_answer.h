@@ -13,11 +13,11 @@
 // What a line does: answers the screen, or fits nothing (why says so).
 struct LineAnswer {
   bool fits = false;
-  int position = 0;  // a menu's item chosen, 0 for Esc
-  uint16_t key = 0;  // a question's key; in a menu, a move or Ctrl-V to apply
-  std::string text;  // a field's text
-  std::string why;   // when it does not fit
-  bool list = false; // in a menu: the whole menu read again, then asked again
+  int position = 0;   // a menu's item chosen, 0 for Esc
+  uint16_t key = 0;   // a question's key; in a menu, a move or Ctrl-V to apply
+  std::string text;   // a field's text
+  std::string why;    // when it does not fit
+  bool list = false;  // in a menu: the whole menu read again, then asked again
 };
 
 // What a menu's items are when every one of them is a value (the port, IRQ

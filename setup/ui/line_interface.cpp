@@ -3,9 +3,9 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -215,9 +215,8 @@ std::string MenuAsks(const std::vector<std::string>& items, int current, MenuVal
       const std::string first = WithoutDefault(items[0]);
       const bool named = first.size() > 3 && (FoldedText(first).rfind("com", 0) == 0 ||
                                               FoldedText(first).rfind("lpt", 0) == 0);
-      const std::string example =
-          named ? first.substr(3) + " for " + first
-                : first.substr(0, first.size() - 1) + " or " + first;
+      const std::string example = named ? first.substr(3) + " for " + first
+                                        : first.substr(0, first.size() - 1) + " or " + first;
       return "Type a port, as " + example + "; Enter takes " + takes + kAlsoWords;
     }
     case MenuValues::None:
@@ -265,11 +264,32 @@ bool SameLabels(const std::vector<std::string>& a, const std::vector<std::string
   return true;
 }
 
+// "The menu X has changed: Install ... is gone, Save ... is now 8."
+std::string Renumbered(const std::string& name, const std::vector<std::string>& before,
+                       const std::vector<std::string>& shown) {
+  const auto at = [](const std::vector<std::string>& items, const std::string& label) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (FoldedText(LabelOf(items[i])) == FoldedText(label)) return static_cast<int>(i + 1);
+    return 0;
+  };
+  std::vector<std::string> changes;
+  for (const auto& item : before)
+    if (at(shown, LabelOf(item)) == 0) changes.push_back(LabelOf(item) + " is gone");
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int was = at(before, LabelOf(shown[i]));
+    if (was == 0)
+      changes.push_back(LabelOf(shown[i]) + " is new, " + std::to_string(i + 1));
+    else if (was != static_cast<int>(i + 1))
+      changes.push_back(LabelOf(shown[i]) + " is now " + std::to_string(i + 1));
+  }
+  return "The menu " + name + " has changed: " + JoinedWords(changes) + ".\n";
+}
+
 // What the menu says as it appears: all of it the first time; back from the
 // menus it opened, the lines that changed; a menu whose items were taken
 // away or moved is said to be so, and read whole.
-std::string MenuAppears(const std::string& name, const std::vector<std::string>& shown,
-                        int current, MenuValues values) {
+std::string MenuAppears(const std::string& name, const std::vector<std::string>& shown, int current,
+                        MenuValues values) {
   int open = -1;
   for (int i = static_cast<int>(openMenus.size()) - 1; i >= 0 && open < 0; --i)
     if (openMenus[static_cast<std::size_t>(i)].title == name) open = i;
@@ -282,8 +302,7 @@ std::string MenuAppears(const std::string& name, const std::vector<std::string>&
   const bool inList = current >= 1 && current <= static_cast<int>(shown.size());
   if (open >= 0 && !SameLabels(before, shown)) {
     setNow.clear();
-    return "The menu " + name + " has changed: its items are numbered anew.\n" +
-           MenuReading(name, shown, values, "");
+    return Renumbered(name, before, shown) + MenuReading(name, shown, values, "");
   }
   if (open >= 0 && menuAgain) {
     std::string out = "Back in " + name;
@@ -350,7 +369,8 @@ std::vector<std::string> NamedKeys(const std::string& text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t or_ = inside.find(" or ", start);
-    const std::string key = Trimmed(inside.substr(start, or_ == std::string::npos ? or_ : or_ - start));
+    const std::string key =
+        Trimmed(inside.substr(start, or_ == std::string::npos ? or_ : or_ - start));
     if (key.size() != 1) return {};
     keys.push_back(key);
     if (or_ == std::string::npos) break;
@@ -384,8 +404,7 @@ uint16_t AskKeyLine(const char* line1, const char* line2, std::initializer_list<
   const std::string asks = KeyAsks(keys, named);
   // The same question again at once: the key was not one it takes.
   const bool refused = lastQuestion.valid && lastQuestion.line1 == LocaleText(line1) &&
-                       lastQuestion.line2 == LocaleText(line2) && !named.empty() &&
-                       [&] {
+                       lastQuestion.line2 == LocaleText(line2) && !named.empty() && [&] {
                          for (const auto& k : named)
                            if (KeyOfName(k) == lastQuestion.key) return false;
                          return true;
@@ -424,7 +443,8 @@ FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLengt
     if (answer.fits) {
       *text = answer.text;
       pendingWords = answer.text;
-      pendingLine = "Taken: " + (answer.text.empty() ? std::string("an empty field") : answer.text) + ".";
+      pendingLine =
+          "Taken: " + (answer.text.empty() ? std::string("an empty field") : answer.text) + ".";
       return FieldAnswer::Text;
     }
     Write(answer.why + ".\n" + asks);

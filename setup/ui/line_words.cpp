@@ -3,6 +3,9 @@
 #include <cstddef>
 
 namespace {
+// A status line that adds no more words than these to its title repeats it.
+constexpr int kMoreWords = 2;
+
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::size_t Characters(const std::string& text, std::size_t from, std::size_t to) {
@@ -76,7 +79,8 @@ std::string WrappedLines(const std::string& text, int width, int indent) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    out += WrappedLine(text.substr(start, end - start), static_cast<std::size_t>(width < 1 ? 1 : width),
+    out += WrappedLine(text.substr(start, end - start),
+                       static_cast<std::size_t>(width < 1 ? 1 : width),
                        static_cast<std::size_t>(indent < 0 ? 0 : indent));
     start = end + 1;
   }
@@ -95,13 +99,21 @@ bool HoldsFolded(const std::string& text, const std::string& part) {
 }
 
 bool SaysNoMore(const std::string& title, const std::string& text) {
+  const std::vector<std::string> titleWords = Words(title);
+  const auto inTitle = [&](const std::string& w) {
+    for (const auto& t : titleWords)
+      if (t == w) return true;
+    return false;
+  };
   const std::vector<std::string> words = Words(text);
-  for (const auto& w : Words(title)) {
+  for (const auto& w : titleWords) {
     bool found = false;
     for (const auto& x : words) found = found || x == w;
     if (!found) return false;
   }
-  return true;
+  int more = 0;
+  for (const auto& w : words) more += inTitle(w) ? 0 : 1;
+  return more <= kMoreWords;
 }
 
 std::string JoinedWords(const std::vector<std::string>& words, const char* last) {

@@ -14,8 +14,8 @@ std::string WrappedLines(const std::string& text, int width, int indent = 0);
 // Whether text holds part, A-Z folded; an empty part is in every text.
 bool HoldsFolded(const std::string& text, const std::string& part);
 
-// Whether every word of title (A-Z folded, "the" left out) is in text: a
-// status line that only repeats its menu's title in other words.
+// Whether every word of title (A-Z folded, "the" left out) is in text, which
+// adds two words at most: a status line that only repeats its menu's title.
 bool SaysNoMore(const std::string& title, const std::string& text);
 
 // "a, b and c".

@@ -13,7 +13,8 @@
 #include "tests/support/scoped_signal.h"
 
 PipedRun RunPiped(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& cwd, const std::string& input, int timeoutMs) {
+                  const std::string& cwd, const std::string& input, int timeoutMs,
+                  const char* term) {
   PipedRun run;
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -27,6 +28,8 @@ PipedRun RunPiped(const std::string& program, const std::vector<std::string>& ar
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("TERM");
+    unsetenv("COLUMNS");
+    if (term) setenv("TERM", term, 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

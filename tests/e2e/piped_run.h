@@ -14,5 +14,7 @@ struct PipedRun {
   std::string err;
 };
 
+// The program runs without TERM and COLUMNS, unless term names a TERM.
 PipedRun RunPiped(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& cwd, const std::string& input, int timeoutMs = 60000);
+                  const std::string& cwd, const std::string& input, int timeoutMs = 60000,
+                  const char* term = nullptr);
