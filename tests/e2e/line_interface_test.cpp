@@ -409,6 +409,21 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
   ASSERT_GE(ended.out.size(), lastAsked.size());
   EXPECT_EQ(ended.out.substr(ended.out.size() - lastAsked.size()), lastAsked) << ended.out;
 
+  // Esc at a driver's reinstall notice ends setup, saving: said too.
+  TempDir notice("e2e-piped-");
+  std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", notice.Path("PRINTER.LST"));
+  std::vector<std::string> noticeArgs = args;
+  noticeArgs[6] = "C=" + notice.Path();
+  const PipedRun left = RunPiped(SETUP_BIN, noticeArgs, notice.Path(), "sound\nstudio\nEsc\n");
+  ASSERT_TRUE(left.finished);
+  EXPECT_EQ(left.code, 0) << left.err;
+  const std::string saved =
+      "or press ESC to exit to DOS.\nType Enter or Esc; an empty line is Enter.\n"
+      "setup has ended: the selections were saved in C:\\ (SETUP.DAT and CONFIG.DAT).\n";
+  ASSERT_GE(left.out.size(), saved.size());
+  EXPECT_EQ(left.out.substr(left.out.size() - saved.size()), saved) << left.out;
+  EXPECT_TRUE(notice.Exists("SETUP.DAT"));
+
   // TERM=dumb asks for lines whatever is on the other end: no --plain needed.
   std::vector<std::string> dumbArgs(args.begin() + 1, args.end());
   const PipedRun dumb = RunPiped(SETUP_BIN, dumbArgs, fresh.Path(), "Esc\nY\n", 60000, "dumb");
@@ -489,6 +504,49 @@ TEST_F(LineInterface, TextsAreInTheLocalesEncodingAndAnswersToo) {
     if (std::string(c.lang) == "C") {
       for (char ch : s.Output()) ASSERT_GE(ch, 0) << "a byte beyond ASCII in\n" << s.Output();
     }
+  }
+}
+
+// Lines break between words to fit the width the full screen would take:
+// COLUMNS where it is set, else the terminal's window.
+TEST_F(LineInterface, LinesFitTheTerminalsWidth) {
+  const struct {
+    int cols;
+    const char* columns;  // COLUMNS, or null
+    std::size_t width;
+  } cases[] = {{50, nullptr, 50}, {80, "40", 40}, {100, nullptr, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    PtyOptions options = SetupOptions({"NOINIT"});
+    options.env = {{"TERM", "dumb"}};
+    if (c.columns) options.env.push_back({"COLUMNS", c.columns});
+    options.cols = c.cols;
+    mark_ = 0;
+    PtySession s(options);
+    Expect(s, "version.\n");
+    Say(s, "sound", "version.\n");
+    Say(s, "16-bit", "version.\n");
+    s.SendKeys("\x04");
+    ASSERT_TRUE(s.WaitExit(kWait).has_value()) << s.Output();
+    const std::string out = Lines(s.Output());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(out.substr(start, end - start));
+      // (The end-of-input message on standard error is a log line, kept whole.)
+      if (lines.back().rfind("setup: standard input ends", 0) != 0) {
+        EXPECT_LT(lines.back().size(), c.width) << lines.back();
+      }
+    }
+    // The first line, longer than any width here, is broken between words:
+    // its pieces joined by blanks give it back.
+    const std::string note =
+        "setup: the terminal type \"dumb\" cannot move the cursor, so setup writes its screens "
+        "as lines of text (as with --plain).";
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size() && joined.size() < note.size(); ++i)
+      joined += (i == 0 ? "" : " ") + lines[i];
+    EXPECT_EQ(joined, note) << out;
   }
 }
 

@@ -49,10 +49,10 @@ TEST(LineWords, LinesBreakBetweenWordsAndItemsGoOnUnderTheirText) {
 
 TEST(LineWords, AStatusLineThatOnlyRepeatsItsTitleSaysNoMore) {
   EXPECT_TRUE(SaysNoMore("Select Sound (Digital) Device", "Select the sound (digital) device"));
-  EXPECT_TRUE(SaysNoMore("Select the sound (digital) port",
-                         "Select the sound (digital) I/O port address"));
-  EXPECT_FALSE(
-      SaysNoMore("Specify Hardware Configuration", "Choose video graphics card currently installed"));
+  EXPECT_TRUE(
+      SaysNoMore("Select the sound (digital) port", "Select the sound (digital) I/O port address"));
+  EXPECT_FALSE(SaysNoMore("Specify Hardware Configuration",
+                          "Choose video graphics card currently installed"));
   EXPECT_FALSE(SaysNoMore("Select Video Mode", "Choose video graphics card currently installed"));
   EXPECT_FALSE(
       SaysNoMore("Select Printer", "Select the printer currently installed on your computer"));
