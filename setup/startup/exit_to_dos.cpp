@@ -9,6 +9,7 @@
 #include "setup/files/program_state.h"
 #include "setup/install/install_state.h"
 #include "setup/sound/driver_backup.h"
+#include "setup/startup/product_profile.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/line_interface.h"
 #include "setup/ui/screen.h"
@@ -64,6 +65,7 @@ void ExitToDos(const char* message) {
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
     char saved[80];        // 67 bytes at most
     if (GetCurrentDir(saved) == kDosOk) NoteSelectionsSaved(saved);
+    WriteProfileAtSave();
     RestoreCritErrorVector();
     DosTerminate(0);
   }

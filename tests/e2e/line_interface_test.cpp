@@ -290,6 +290,18 @@ TEST_F(LineInterface, PlainPrintersPickersMakersDiskAndInstallRecordAndReplayToT
     ASSERT_TRUE(end.has_value()) << s->Output();
     EXPECT_EQ(end->code, 0) << s->Output();
     ExpectPlainBytes(s->Output());
+    // The closing lines come after everything else: where the product is
+    // and the command that starts it.
+    const std::string out = s->Output();
+    const auto closing = out.rfind("\nTidepool Explorer is installed in C:\\GAMES\\TIDEPOOL (" +
+                                   work_.Path() + "/GAMES/TIDEPOOL).");
+    ASSERT_NE(closing, std::string::npos) << out;
+    const std::string tail = out.substr(closing + 1);
+    const auto start = tail.find("\nStart it with: dosbox -conf /");
+    ASSERT_NE(start, std::string::npos) << tail;
+    const std::string last = tail.substr(start + 1);
+    EXPECT_EQ(last.find('\n'), last.size() - 1) << tail;
+    EXPECT_NE(last.find("/.config/dos-setup/TIDEPOOL.conf"), std::string::npos) << tail;
   }
   const std::string steps = ReadHostFile(record);
   EXPECT_NE(steps.find("choose Select Printer -> Daisy Wheel Letter Quality\n"), std::string::npos)
@@ -426,7 +438,8 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
 
   // TERM=dumb asks for lines whatever is on the other end: no --plain needed.
   std::vector<std::string> dumbArgs(args.begin() + 1, args.end());
-  const PipedRun dumb = RunPiped(SETUP_BIN, dumbArgs, fresh.Path(), "Esc\nY\n", 60000, "dumb");
+  const PipedRun dumb =
+      RunPiped(SETUP_BIN, dumbArgs, fresh.Path(), "Esc\nY\n", 60000, {{"TERM", "dumb"}});
   ASSERT_TRUE(dumb.finished);
   EXPECT_EQ(dumb.code, 0) << dumb.err;
   EXPECT_EQ(dumb.out.rfind("setup: the terminal type \"dumb\" cannot move the cursor", 0), 0)
@@ -436,7 +449,8 @@ TEST_F(LineInterface, LinesComeFromStandardInputThatIsNoTerminal) {
       << dumb.out;
   ExpectPlainBytes(dumb.out);
   // A TERM that can move the cursor still needs a terminal, and says what does not.
-  const PipedRun xterm = RunPiped(SETUP_BIN, dumbArgs, fresh.Path(), "", 60000, "xterm");
+  const PipedRun xterm =
+      RunPiped(SETUP_BIN, dumbArgs, fresh.Path(), "", 60000, {{"TERM", "xterm"}});
   EXPECT_EQ(xterm.code, 1);
   EXPECT_NE(xterm.err.find("must be a terminal (--plain writes the screens as lines"),
             std::string::npos)
