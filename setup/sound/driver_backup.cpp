@@ -106,18 +106,8 @@ bool SavedDriverName(const char* driver, char* out, int size) {
 }
 
 bool CopyReplacing(const char* source, const char* destination) {
-  char temp[kPathSize];
-  if (!DriverTempName(destination, temp, sizeof temp)) return false;
-  if (CopyFile(source, temp) != kCopyOk) return false;  // the temporary file is gone
-  int result = DosFlushFile(temp);
-  if (result == kDosOk) result = DosReplace(temp, destination);
-  if (result == kDosOk) return true;
-  // As CopyFile reports a destination it cannot create (a read-only file or
-  // a directory in the way).
-  std::fprintf(stderr, "%s: create failed on output file: %s\n", destination,
-               std::strerror(result == kDosAccessDenied ? EACCES : EIO));
-  DosDelete(temp);
-  return false;
+  // CopyFile writes under the temporary name and renames it over.
+  return CopyFile(source, destination) == kCopyOk;
 }
 
 bool BackUpDriver(const char* driver, const char* old) { return CopyReplacing(driver, old); }
