@@ -44,8 +44,9 @@ void Join(char* out, const char* dir, const char* name) {
 }
 }  // namespace
 
-void CopyChosenDrivers(const char* fromDir, const char* toDir) {
-  if (!fromDir[0] || !toDir[0] || SameDirectory(fromDir, toDir)) return;
+bool CopyChosenDrivers(const char* fromDir, const char* toDir) {
+  if (!fromDir[0] || !toDir[0] || SameDirectory(fromDir, toDir)) return true;
+  bool all = true;
   for (const char* name : kChosenDriverFiles) {
     char source[kNameMax];
     char destination[kNameMax];
@@ -53,6 +54,7 @@ void CopyChosenDrivers(const char* fromDir, const char* toDir) {
     Join(destination, toDir, name);
     DosFindData found{};
     if (DosFindFirst(source, 0x21, &found) != kDosOk) continue;  // none chosen
-    CopyFile(source, destination);
+    if (CopyFile(source, destination) != kCopyOk) all = false;
   }
+  return all;
 }

@@ -9,5 +9,5 @@ inline constexpr const char* kChosenDriverFiles[] = {"DIGI.DRV", "MIDI.DRV", "PR
 // Copies each of kChosenDriverFiles that exists in fromDir into toDir (both
 // "C:\DIR" as GetCurrentDir gives them); nothing when the two are the same
 // directory. A failed copy is reported by CopyFile on standard error and the
-// next file follows.
-void CopyChosenDrivers(const char* fromDir, const char* toDir);
+// next file follows; false when one failed.
+bool CopyChosenDrivers(const char* fromDir, const char* toDir);
