@@ -261,6 +261,14 @@ int DosFlushFile(const char* path) {
   return synced ? kDosOk : kDosGeneralFailure;
 }
 
+int DosOpenFolder(const char* dosDir) {
+  int drive = 0;
+  ResolvedPath at;
+  if (Resolve(dosDir, 0, &at, &drive) != kDosOk) return -1;
+  if (!at.name.path.empty() && !(at.host.found && at.host.isDirectory)) return -1;
+  return OpenBeneath(at.root, at.host.relPath, O_PATH | O_DIRECTORY);
+}
+
 bool DosHostPath(const char* path, char* out, std::size_t size) {
   int drive = 0;
   ResolvedPath at;

@@ -18,6 +18,11 @@ int DosReplace(const char* from, const char* to);
 // Writes the file's data through to the disk (fsync). 0 or a DOS error code.
 int DosFlushFile(const char* path);
 
+// A DOS directory's host folder, open (O_PATH) beneath its drive's root: for
+// the routines that run at the end of the program, which act on names in it
+// with renameat and unlinkat alone. -1 when it is not a directory there.
+int DosOpenFolder(const char* dosDir);
+
 // The host path a DOS path stands for, existing or to be created, into out
 // (size bytes with the NUL). False when the path maps to no host path or it
 // does not fit.

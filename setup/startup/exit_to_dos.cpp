@@ -6,6 +6,7 @@
 #include "setup/dos/dos_services.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
+#include "setup/install/chosen_drivers.h"
 #include "setup/install/install_state.h"
 #include "setup/sound/driver_backup.h"
 #include "setup/ui/crit_error.h"
@@ -58,8 +59,10 @@ void ExitToDos(const char* message) {
   if (!savingAtExit) {
     SavingAtExit saving;
     HoldSavedDrivers();
+    HoldTakenDrivers();
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
+    ForgetTakenDrivers();
     RestoreCritErrorVector();
     DosTerminate(0);
   }

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "install_fixture.h"
+#include "setup/base/ending_signal.h"
 #include "setup/base/terminate.h"
 #include "setup/host/work_dir_lock.h"
+#include "setup/install/chosen_drivers.h"
 #include "setup/install/destination_field.h"
 #include "setup/install/source_dir.h"
 #include "setup/ui/prompt_box.h"
@@ -231,6 +233,43 @@ TEST_F(RunInstallTest, ACompletedFlowTakesTheChosenDriversAlong) {
   EXPECT_NE(RunInstall(), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "driver");
+}
+
+// A reinstall into a destination that holds a driver: its own DIGI.DRV,
+// which its SETUP.DAT names, waits as DIGI.SAV until the program saves there.
+// An end before that (a signal, a fatal error) puts it back, and so does a
+// copy that fails; the save takes the .SAV away.
+TEST_F(RunInstallTest, TheDestinationsOwnDriverWaitsUntilTheSave) {
+  enum class Then { EndBeforeSaving, Save, ACopyFails };
+  for (Then then : {Then::EndBeforeSaving, Then::Save, Then::ACopyFails}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    work.Clear();
+    work.Write("START/DIGI.DRV", "chosen");
+    work.Write("START/MIDI.DRV", "chosen midi");
+    work.Write("DEMO/DIGI.DRV", "installed");
+    if (then == Then::ACopyFails) work.Dir("DEMO/MIDI.DRV");
+    ASSERT_EQ(ChangeDir("C:\\START"), 0);
+    keys.Add(Key::Enter);
+    if (then != Then::ACopyFails) keys.Add(Key::Enter);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunInstall() != 0, then != Then::ACopyFails);
+    ::testing::internal::GetCapturedStderr();
+    if (then == Then::ACopyFails) {
+      EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "installed");
+      EXPECT_FALSE(work.Exists("DEMO/DIGI.SAV"));
+      continue;
+    }
+    EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "chosen");
+    EXPECT_EQ(work.Read("DEMO/DIGI.SAV"), "installed");
+    if (then == Then::Save) {
+      HoldTakenDrivers();
+      ForgetTakenDrivers();
+    }
+    RunEndingSignalRoutines();
+    EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), then == Then::Save ? "chosen" : "installed");
+    EXPECT_FALSE(work.Exists("DEMO/DIGI.SAV"));
+    EXPECT_EQ(work.Read("START/DIGI.DRV"), "chosen");
+  }
 }
 
 // A destination another setup holds (one started there, or installing into
