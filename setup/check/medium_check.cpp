@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "setup/base/printable_text.h"
 #include "setup/check/check_context.h"
 #include "setup/check/check_install_keys.h"
 #include "setup/check/check_item_lists.h"
@@ -65,7 +66,8 @@ int CheckMedium(std::FILE* out) {
   std::snprintf(cfg.path, sizeof cfg.path, "%s", cfgPath.c_str());
   const long size = FileSize(cfgPath);
   if (size < 0) {
-    std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n", host.c_str());
+    std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n",
+                 PrintableText(host).c_str());
     return 2;
   }
   Problems problems;
@@ -78,7 +80,8 @@ int CheckMedium(std::FILE* out) {
     return 1;
   }
   if (!CfgOpen(&cfg)) {
-    std::fprintf(stderr, "setup: cannot read the medium: %s cannot be read\n", cfgPath.c_str());
+    std::fprintf(stderr, "setup: cannot read the medium: %s cannot be read\n",
+                 PrintableText(cfgPath).c_str());
     return 2;
   }
   const CfgLines lines = ReadCfgLines(&cfg);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/printable_text.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_safe_write.h"
 
@@ -35,7 +36,8 @@ void UseBuffer(std::FILE* stream, char* buffer) {
 // the system's description of the error, or the drive layer's own where its
 // DOS code says less (a link in the name's place).
 int16_t Report(int16_t code, const char* file, const char* text, const char* reason = nullptr) {
-  std::fprintf(stderr, "%s: %s: %s\n", file, text, reason ? reason : std::strerror(errno));
+  std::fprintf(stderr, "%s: %s: %s\n", PrintableText(file).c_str(), text,
+               reason ? reason : std::strerror(errno));
   return code;
 }
 

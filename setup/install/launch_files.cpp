@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/printable_text.h"
 #include "setup/base/string_list.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_safe_write.h"
@@ -85,13 +86,14 @@ void WriteLaunchFiles() {
     // A stem with a path or an extension would write the batch file
     // somewhere else, or under a name the user cannot type to start it.
     if (IsDosDeviceName(stem)) {
-      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: a DOS device name, not a file\n", stem);
+      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: a DOS device name, not a file\n",
+                   PrintableText(stem).c_str());
       continue;
     }
     if (!IsPlainDosStem(stem)) {
       std::fprintf(stderr,
                    "AddBatchs entry \"%s\" refused: not a DOS file name of 1 to 8 characters\n",
-                   stem);
+                   PrintableText(stem).c_str());
       continue;
     }
     result = WriteBatchFile(stem);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_services.h"
@@ -35,7 +36,7 @@ constexpr char kInUse[] = "Another setup is running in this directory.";
 bool DestinationFree() {
   std::string host;
   if (LockDestinationDirectory(&host) != WorkDirLock::Busy) return true;
-  std::fprintf(stderr, "setup: setup is already running in %s\n", host.c_str());
+  std::fprintf(stderr, "setup: setup is already running in %s\n", PrintableText(host).c_str());
   ShowNotice(kInUse, "Press ENTER to continue...", 0x4F);
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
 #include "setup/host/host_options.h"
 #include "setup/startup/main_menu.h"
@@ -21,7 +22,7 @@ int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
   StartLineInterface();
   if (!note.empty())
     std::printf("setup: %s, so setup writes its screens as lines of text (as with --plain).\n",
-                note.c_str());
+                PrintableText(note).c_str());
   SetShutdownRoutine(EndLineInterface);
   MainMenu();
   return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
@@ -171,7 +172,7 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   if (!CfgOpen(&cfg)) {
     // Said on standard error, which is shown once the screen is gone.
     if (!SetupCfgNotFoundHint().empty())
-      std::fprintf(stderr, "%s\n", SetupCfgNotFoundHint().c_str());
+      std::fprintf(stderr, "%s\n", PrintableText(SetupCfgNotFoundHint()).c_str());
     ExitToDos("ERROR:  Couldn't find SETUP.CFG.");
   }
   info->setupType = ReadSetupType(&cfg);

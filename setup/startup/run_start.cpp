@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "setup/base/printable_text.h"
 #include "setup/host/answer_file.h"
 #include "setup/terminal/terminal_signals.h"
 #include "setup/ui/answers.h"
@@ -12,7 +13,7 @@ void FinishRecordOnSignal() { FinishRecordFile(); }
 }  // namespace
 
 int StartFailed(const std::string& error, int status) {
-  std::fprintf(stderr, "setup: %s\n", error.c_str());
+  std::fprintf(stderr, "setup: %s\n", PrintableText(error).c_str());
   return status;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "setup/base/module_state.h"
+#include "setup/base/printable_text.h"
 #include "setup/pc/cell_text.h"
 #include "setup/pc/keyboard.h"
 #include "setup/pc/video.h"
@@ -65,7 +66,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
   const std::string where =
       linesRead == 0 ? "before its first line" : "after line " + std::to_string(linesRead);
   std::fprintf(stderr, "setup: standard input ends %s, while setup asks %s: nothing is saved\n",
-               where.c_str(), asked.c_str());
+               where.c_str(), PrintableText(asked).c_str());
   endedOnInput = true;
   EndOnUnfitAnswers();
 }
@@ -130,7 +131,7 @@ MenuAnswer AskMenu(const char* title, const std::vector<std::string>& items, int
       menuAgain = answer.key != 0;
       return MenuAnswer{answer.position, answer.key};
     }
-    Write(answer.why + ".\n" + asks);
+    Write(PrintableText(answer.why) + ".\n" + asks);
   }
 }
 
@@ -157,7 +158,7 @@ uint16_t AskKeyLine(const char* line1, const char* line2, std::initializer_list<
   for (;;) {
     const LineAnswer answer = KeyLineAnswer(ReadLine(), keys);
     if (answer.fits) return answer.key;
-    Write(answer.why + ".\n" + asks);
+    Write(PrintableText(answer.why) + ".\n" + asks);
   }
 }
 
@@ -179,7 +180,7 @@ FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLengt
       *text = answer.text;
       return FieldAnswer::Text;
     }
-    Write(answer.why + ".\n" + asks);
+    Write(PrintableText(answer.why) + ".\n" + asks);
   }
 }
 
