@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "setup/base/ending_signal.h"
+#include "setup/base/write_all.h"
 #include "setup/terminal/held_stderr.h"
 
 namespace {
@@ -95,14 +96,7 @@ void Store(Bytes& to, const std::string& from) {
   to.length = static_cast<int>(n);
 }
 
-void WriteAll(const Bytes& b) {
-  for (int done = 0; done < b.length;) {
-    const ssize_t w = write(ttyFd, b.data + done, static_cast<size_t>(b.length - done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    done += static_cast<int>(w);
-  }
-}
+void WriteAll(const Bytes& b) { WriteAllBytes(ttyFd, b.data, static_cast<std::size_t>(b.length)); }
 
 void Wake() {
   const char c = 0;
