@@ -304,6 +304,17 @@ std::FILE* DosFOpenReplacement(const char* target) {
   return stream;
 }
 
+void DosRemoveLeftover(const char* workingPath) {
+  int drive = 0;
+  ResolvedPath at;
+  if (Resolve(workingPath, 0, &at, &drive) != kDosOk || at.name.path.empty()) return;
+  if (WriteCheck(drive) != kDosOk) return;
+  HostFd folder;
+  std::string name;
+  if (!OpenParent(at, &folder, &name)) return;
+  if (LeftoverOfOurs(folder.Get(), name.c_str())) unlinkat(folder.Get(), name.c_str(), 0);
+}
+
 int DosPlaceReplacement(uint16_t handle) { return PlaceWorking(DosTakeFd(handle), nullptr); }
 
 int DosPlaceReplacement(std::FILE* stream) {

@@ -57,6 +57,10 @@ std::FILE* DosFOpenReplacement(const char* target);
 int DosPlaceReplacement(uint16_t handle);
 int DosPlaceReplacement(std::FILE* stream);
 
+// A working name left by a run ended outright, removed when what is there is
+// a leftover of ours (a plain file with no other link); anything else stays.
+void DosRemoveLeftover(const char* workingPath);
+
 // Gives the new file up: closed and removed, the target untouched.
 void DosDropReplacement(uint16_t handle);
 void DosDropReplacement(std::FILE* stream);

@@ -7,6 +7,7 @@
 #include "setup/base/heap.h"
 #include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
+#include "setup/dos/dos_safe_write.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/configuration.h"
@@ -216,5 +217,7 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   // Before the lines name the drivers: the saved selections name the one a
   // killed picker left as DIGI.OLD or MIDI.OLD.
   PutBackLeftDrivers();
+  // The saves' working files a run ended outright left behind.
+  for (const char* working : {"CONFIG.$$$", "SETUP.$$$"}) DosRemoveLeftover(working);
   ShowAllSelections(state);
 }
