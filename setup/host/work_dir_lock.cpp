@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "setup/base/ending_signal.h"
 #include "setup/base/module_state.h"
 #include "setup/dos/dos_safe_write.h"
 
@@ -21,6 +22,13 @@ const ModuleReset kReset([] {
   if (destinationFd >= 0) close(destinationFd);
   destinationFd = -1;
 });
+
+// The kLocks step of the end: both folders let go.
+void ReleaseLocks() {
+  ReleaseDestinationLock();
+  if (lockFd >= 0) close(lockFd);
+  lockFd = -1;
+}
 
 bool SameFolder(int a, int b) {
   struct stat sa;
@@ -59,6 +67,7 @@ WorkDirLock LockWorkDirectory(std::string* hostDir) {
   if (fd >= 0) {
     if (lockFd >= 0) close(lockFd);
     lockFd = fd;
+    SetEndStep(EndStep::kLocks, ReleaseLocks);
   }
   return result;
 }
@@ -69,6 +78,7 @@ WorkDirLock LockDestinationDirectory(std::string* hostDir) {
   if (fd >= 0) {
     ReleaseDestinationLock();
     destinationFd = fd;
+    SetEndStep(EndStep::kLocks, ReleaseLocks);
   }
   return result;
 }

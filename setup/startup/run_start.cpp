@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "setup/base/ending_signal.h"
 #include "setup/base/printable_text.h"
 #include "setup/host/answer_file.h"
 #include "setup/terminal/terminal_signals.h"
@@ -19,7 +20,7 @@ int StartFailed(const std::string& error, int status) {
 
 bool StartRecording(const std::string& file, std::string* error) {
   if (!StartRecordingAnswers(file, error)) return false;
-  std::atexit(FinishAnswers);
-  SetEndingSignalRoutine(FinishRecordOnSignal);
+  SetEndStep(EndStep::kRecord, FinishAnswers);
+  SetEndStepOnSignal(EndStep::kRecord, FinishRecordOnSignal);
   return true;
 }
