@@ -1,6 +1,7 @@
 #include "setup/dos/dos_safe_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,19 @@ bool LeftoverOfOurs(int folder, const char* name) {
          st.st_nlink == 1;
 }
 
+// Every signal waits while the object lives.
+struct SignalsHeld {
+  sigset_t saved;
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &saved);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
 int OpenExclusive(int folder, const char* name) {
   return openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
@@ -134,6 +148,9 @@ int CreateWorking(const char* target, const char* given, int* fd) {
       char name[kWorkingNameMax];
       if (!WorkingName(dosName, given, k, name)) return kDosAccessDenied;
       if (SameName(name, entry)) continue;
+      // From the name's making until it is marked as ours, no signal may
+      // end the program: its end would not know to remove it.
+      const SignalsHeld held;
       int opened = OpenExclusive(folder.Get(), name);
       if (opened < 0 && errno == EEXIST && LeftoverOfOurs(folder.Get(), name) &&
           unlinkat(folder.Get(), name, 0) == 0)

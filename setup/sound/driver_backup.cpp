@@ -180,6 +180,7 @@ void PutBackLeftDrivers() {
         DosDelete(old);
     }
     PutBackDriver(driver, old);
+    DeleteTemp(saved);  // a .SAV's own copy, cut short
   }
 }
 
