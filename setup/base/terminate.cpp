@@ -29,6 +29,7 @@ void FatalExit(const char* message) {
 
 void SetTerminator(Terminator t) { terminator = t; }
 void SetShutdownRoutine(ShutdownRoutine routine) { SetEndStep(EndStep::kTerminal, routine); }
+void SetClosingRoutine(ClosingRoutine routine) { SetEndStep(EndStep::kClosingLines, routine); }
 
 void DosTerminate(int status) {
   // A pick still in progress is no pick: its driver's backup goes back, as a

@@ -28,3 +28,9 @@ void SetTerminator(Terminator terminator);  // null restores the default
 // replay's or the line interface's last lines).
 using ShutdownRoutine = void (*)();
 void SetShutdownRoutine(ShutdownRoutine routine);
+
+// The kClosingLines step of the end (ending_signal.h), after the terminal is
+// given back and everything else is written: the program's closing lines on
+// standard output.
+using ClosingRoutine = void (*)();
+void SetClosingRoutine(ClosingRoutine routine);

@@ -9,6 +9,7 @@
 #include "setup/install/chosen_drivers.h"
 #include "setup/install/install_state.h"
 #include "setup/sound/driver_backup.h"
+#include "setup/startup/product_profile.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 
@@ -63,6 +64,7 @@ void ExitToDos(const char* message) {
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
     ForgetTakenDrivers();
+    WriteProfileAtSave();
     RestoreCritErrorVector();
     DosTerminate(0);
   }
