@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "setup/base/printable_text.h"
 #include "setup/check/check_cfg_text.h"
 #include "setup/check/check_context.h"
 #include "setup/check/check_emulator.h"
@@ -75,7 +76,8 @@ int CheckMedium(std::FILE* out) {
     // name is no SETUP.CFG to setup, but the author should hear what it is.
     const std::string kind = SetupCfgKind(host);
     if (kind.empty()) {
-      std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n", host.c_str());
+      std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n",
+                   PrintableText(host).c_str());
       return 2;
     }
     problems.push_back({"SETUP.CFG", 0,
@@ -96,7 +98,8 @@ int CheckMedium(std::FILE* out) {
     return 1;
   }
   if (!CfgOpen(&cfg)) {
-    std::fprintf(stderr, "setup: cannot read the medium: %s cannot be read\n", cfgPath.c_str());
+    std::fprintf(stderr, "setup: cannot read the medium: %s cannot be read\n",
+                 PrintableText(cfgPath).c_str());
     return 2;
   }
   const CfgLines lines = ReadCfgLines(&cfg);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/printable_text.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/dos_file.h"
 
@@ -27,7 +28,7 @@ int CfgOpen(CfgFile* cfg) {
     if (size > kCfgMaxLength) {
       // DOS counts a length in 32 bits: the largest it gives may stand for more.
       std::fprintf(stderr, "setup: %s is too large: %s%lu bytes, the limit is %lu bytes\n",
-                   cfg->path, size == UINT32_MAX ? "at least " : "",
+                   PrintableText(cfg->path).c_str(), size == UINT32_MAX ? "at least " : "",
                    static_cast<unsigned long>(size), static_cast<unsigned long>(kCfgMaxLength));
     }
     FileClose(cfg->handle);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "install_fixture.h"
@@ -113,7 +114,8 @@ TEST_F(LaunchFilesTest, AFailedBatchFileStopsTheRestAndEndsTheFlow) {
 
 // The flow goes on without a location file that cannot be written, with no
 // window, but standard error names the file and why: an ExeName that ends in
-// blanks, which the key reader keeps, or a name the drive refuses.
+// blanks, which the key reader keeps (or holds control bytes, escaped there),
+// or a name the drive refuses.
 TEST_F(LaunchFilesTest, ALocationFileThatCannotBeWrittenIsSaidOnStandardError) {
   struct Case {
     const char* exeName;
@@ -123,6 +125,9 @@ TEST_F(LaunchFilesTest, ALocationFileThatCannotBeWrittenIsSaidOnStandardError) {
       {"DEMO  ", nullptr,
        "C:\\DEMO  .LOC: the location file could not be written: ExeName \"DEMO  \" is not a DOS "
        "file name of 1 to 8 characters without blanks\n"},
+      {"DE\x1b]0;X\aMO", nullptr,
+       "C:\\DE\\x1B]0;X\\x07MO.LOC: the location file could not be written: ExeName "
+       "\"DE\\x1B]0;X\\x07MO\" is not a DOS file name of 1 to 8 characters without blanks\n"},
       {"DEMO", "DEMO.LOC",
        "C:\\DEMO.LOC: the location file could not be written: the drive refused to create it or to "
        "take its 3 bytes\n"},
@@ -203,6 +208,26 @@ TEST_F(LaunchFilesTest, ABatchFileOnAFullDiskIsNotLeftHalfWritten) {
   EXPECT_FALSE(work.Exists("SETUP.BAT"));
   EXPECT_EQ(location, 0);
   EXPECT_EQ(work.Read("DEMO.LOC"), "D:\\");
+}
+
+// Over the files of an earlier install: a full disk leaves the old batch
+// file whole, and a batch file hard-linked to a file off the drive is
+// replaced, not written through.
+TEST_F(LaunchFilesTest, AnOldBatchFileIsReplacedWholeOrKept) {
+  std::strcpy(DestinationPath, "C:\\PRODUCT");
+  work.Write("SETUP.BAT", "the old batch file");
+  {
+    testsupport::FileSizeLimit fullDisk(20);
+    ASSERT_TRUE(fullDisk.Applied());
+    EXPECT_EQ(WriteBatchFile("SETUP"), 1);
+  }
+  EXPECT_EQ(work.Read("SETUP.BAT"), "the old batch file");
+  TempDir outside("outside-");
+  outside.Write("MINE.TXT", "the user's own");
+  std::filesystem::create_hard_link(outside.Path("MINE.TXT"), work.Path("DEMO.BAT"));
+  EXPECT_EQ(WriteBatchFile("DEMO"), 0);
+  EXPECT_EQ(outside.Read("MINE.TXT"), "the user's own");
+  EXPECT_EQ(work.Read("DEMO.BAT"), "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\PRODUCT\r\nD:\\DEMO");
 }
 
 }  // namespace
