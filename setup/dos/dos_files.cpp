@@ -103,6 +103,11 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
     }
     return FromErrno(err, *drive, kCritGeneralFailure);
   }
+  if (!host.found) {
+    std::string name;
+    const HostFd folder(OpenParentBeneath(at.root, host.relPath, &name));
+    NoteNamesChanged(folder.Get());
+  }
   struct stat st;
   if (fstat(opened.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosAccessDenied;
   fcntl(opened.Get(), F_SETFL, fcntl(opened.Get(), F_GETFL) & ~O_NONBLOCK);

@@ -45,6 +45,8 @@ int DosReplace(const char* from, const char* to) {
     if (!OpenParent(source, &fromFolder, &fromName) || !OpenParent(target, &toFolder, &toName) ||
         renameat(fromFolder.Get(), fromName.c_str(), toFolder.Get(), toName.c_str()) != 0)
       return FromErrno(errno, drive, kCritGeneralFailure);
+    NoteNamesChanged(fromFolder.Get());
+    NoteNamesChanged(toFolder.Get());
     return kDosOk;
   });
 }

@@ -178,6 +178,24 @@ int Walk(const HostRoot& root, const std::string& rel, int flags, mode_t mode) {
   return openat(folders.Top(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC, mode);
 }
 
+// The resolved path of the folder open as fd: the kernel's name for the
+// handle, in one call; realpath of its name where /proc is not there or the
+// folder has gone.
+bool ResolvedPathOf(int fd, const std::string& dir, std::string* real) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  char buffer[PATH_MAX];
+  const ssize_t got = readlink(link.c_str(), buffer, sizeof buffer);
+  static constexpr char kGone[] = " (deleted)";
+  if (got > 0 && got < static_cast<ssize_t>(sizeof buffer) && buffer[0] == '/') {
+    real->assign(buffer, static_cast<size_t>(got));
+    const size_t gone = sizeof kGone - 1;
+    if (real->size() < gone || real->compare(real->size() - gone, gone, kGone) != 0) return true;
+  }
+  if (!realpath(dir.c_str(), buffer)) return false;
+  *real = buffer;
+  return true;
+}
+
 }  // namespace
 
 HostFd& HostFd::operator=(HostFd&& other) noexcept {
@@ -201,8 +219,8 @@ int HostFd::Release() {
 bool OpenHostRoot(const std::string& dir, HostRoot* root) {
   HostFd fd(open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return false;
-  char real[PATH_MAX];
-  if (!realpath(dir.c_str(), real)) return false;
+  std::string real;
+  if (!ResolvedPathOf(fd.Get(), dir, &real)) return false;
   root->fd = std::move(fd);
   root->path = dir;
   root->real = real;
