@@ -1,5 +1,6 @@
 #include "setup/check/check_tables.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ struct TableCheck {
   const CheckContext& context;
   std::set<std::string> checkedFiles;
   std::set<std::string> checkedCards;
+  std::map<std::string, bool> presetsThere;  // looked up once each
 
   // The entry lines of the section whose header is at index header, as
   // ReadDriverTable walks them, and the faults of where the table ends.
@@ -171,7 +173,11 @@ struct TableCheck {
       return;
     }
     const std::string preset = "PRESET" + std::to_string(e.preset) + ".DEF";
-    if (!FileExists(context.OnMedium(preset).c_str())) {
+    const auto known = presetsThere.find(preset);
+    const bool there = known != presetsThere.end()
+                           ? known->second
+                           : (presetsThere[preset] = FileExists(context.OnMedium(preset).c_str()));
+    if (!there) {
       context.AtLine(e.line, preset + " is not on the medium: choosing " + Quoted(e.description) +
                                  " deletes PRESETS.DEF instead");
     }
@@ -219,7 +225,7 @@ struct TableCheck {
 }  // namespace
 
 void CheckDriverTables(const CheckContext& context) {
-  TableCheck check{context, {}, {}};
+  TableCheck check{context, {}, {}, {}};
   const struct {
     const char* section;
     TableKind kind;

@@ -20,9 +20,21 @@ constexpr int kMaxLinks = 40;  // as the kernel allows on one path
 
 bool walkOnly = false;
 bool kernelCannotResolve = false;  // openat2 is missing or filtered out
+
+// The resolved path of the root opened last under a name, with the folder it
+// was: opened again by the same name, the same folder has the same path.
+struct KnownRoot {
+  std::string path;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string real;
+};
+KnownRoot knownRoot;
+
 const ModuleReset kReset([] {
   walkOnly = false;
   kernelCannotResolve = false;
+  knownRoot = KnownRoot{};
 });
 
 std::deque<std::string> Components(const std::string& path) {
@@ -219,8 +231,16 @@ int HostFd::Release() {
 bool OpenHostRoot(const std::string& dir, HostRoot* root) {
   HostFd fd(open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return false;
+  struct stat st;
+  if (fstat(fd.Get(), &st) != 0) return false;
   std::string real;
-  if (!ResolvedPathOf(fd.Get(), dir, &real)) return false;
+  if (knownRoot.path == dir && knownRoot.dev == st.st_dev && knownRoot.ino == st.st_ino &&
+      !knownRoot.real.empty()) {
+    real = knownRoot.real;
+  } else {
+    if (!ResolvedPathOf(fd.Get(), dir, &real)) return false;
+    knownRoot = KnownRoot{dir, st.st_dev, st.st_ino, real};
+  }
   root->fd = std::move(fd);
   root->path = dir;
   root->real = real;
