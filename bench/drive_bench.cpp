@@ -202,10 +202,10 @@ void ManyFilesBeside(Bench& bench) {
   }
   for (int i = 1; i <= 10000; ++i) WriteFile(many + "/O" + std::to_string(i) + ".DAT", "");
   Figure f = MakeFigure(
-      "install of 50 AddFiles of 4 KB from a medium holding 10,000 other files, against none",
-      "ms", 1.5, "<= 1.5x");
-  Measure(&f, [&] { return bench.Install(many, names); },
-          [&] { return bench.Install(none, names); });
+      "install of 50 AddFiles of 4 KB from a medium holding 10,000 other files, against none", "ms",
+      1.5, "<= 1.5x");
+  Measure(
+      &f, [&] { return bench.Install(many, names); }, [&] { return bench.Install(none, names); });
   PrintFigure(f);
 }
 
@@ -216,8 +216,8 @@ void LargestAddFiles(Bench& bench) {
   for (const auto& name : names) WritePattern(medium + "/" + name, 4096);
   Figure f = MakeFigure("install of the largest AddFiles list (176 files of 4 KB), against cp",
                         "ms", 2.5, "<= 2.5x");
-  Measure(&f, [&] { return bench.Install(medium, names); },
-          [&] { return bench.Cp(medium, names); });
+  Measure(
+      &f, [&] { return bench.Install(medium, names); }, [&] { return bench.Cp(medium, names); });
   PrintFigure(f);
 }
 
@@ -228,11 +228,11 @@ void OneLargeFile(Bench& bench, const std::string& where) {
   const std::string medium = bench.scratch + "/medium-large";
   MakeMedium(medium, names);
   WritePattern(medium + "/LARGE.BIN", static_cast<std::size_t>(mb) << 20);
-  Figure f = MakeFigure("install of one " + std::to_string(mb) + " MB AddFiles file on " + where +
-                            ", against cp",
-                        "ms", 1.2, "<= 1.2x");
-  Measure(&f, [&] { return bench.Install(medium, names); },
-          [&] { return bench.Cp(medium, names); });
+  Figure f = MakeFigure(
+      "install of one " + std::to_string(mb) + " MB AddFiles file on " + where + ", against cp",
+      "ms", 1.2, "<= 1.2x");
+  Measure(
+      &f, [&] { return bench.Install(medium, names); }, [&] { return bench.Cp(medium, names); });
   PrintFigure(f);
   fs::remove_all(medium);
 }
@@ -334,7 +334,7 @@ void CountCalls(Bench& bench) {
 }
 
 bool IsTmpfs(const std::string& dir) {
-  struct statfs st{};
+  struct statfs st {};
   return statfs(dir.c_str(), &st) == 0 && st.f_type == 0x01021994;  // TMPFS_MAGIC
 }
 
