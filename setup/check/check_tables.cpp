@@ -67,7 +67,7 @@ struct TableCheck {
   std::set<std::string> checkedFiles;
   std::set<std::string> checkedCards;
   std::map<std::string, bool> presetsThere;  // looked up once each
-  std::set<std::string> drivers;  // every driver file an entry names, upper case
+  std::set<std::string> drivers;             // every driver file an entry names, upper case
 
   void NameDriver(const std::string& name) {
     std::string upper = name;
