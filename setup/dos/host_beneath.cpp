@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -21,20 +22,22 @@ constexpr int kMaxLinks = 40;  // as the kernel allows on one path
 bool walkOnly = false;
 bool kernelCannotResolve = false;  // openat2 is missing or filtered out
 
-// The resolved path of the root opened last under a name, with the folder it
-// was: opened again by the same name, the same folder has the same path.
+// The resolved paths of roots opened before, by the name they were opened
+// under, with the folder each was: opened again by the same name, the same
+// folder has the same path.
 struct KnownRoot {
   std::string path;
   dev_t dev = 0;
   ino_t ino = 0;
   std::string real;
 };
-KnownRoot knownRoot;
+std::vector<KnownRoot> knownRoots;
+constexpr std::size_t kKnownRoots = 32;  // more than the drive letters
 
 const ModuleReset kReset([] {
   walkOnly = false;
   kernelCannotResolve = false;
-  knownRoot = KnownRoot{};
+  knownRoots.clear();
 });
 
 std::deque<std::string> Components(const std::string& path) {
@@ -234,12 +237,18 @@ bool OpenHostRoot(const std::string& dir, HostRoot* root) {
   struct stat st;
   if (fstat(fd.Get(), &st) != 0) return false;
   std::string real;
-  if (knownRoot.path == dir && knownRoot.dev == st.st_dev && knownRoot.ino == st.st_ino &&
-      !knownRoot.real.empty()) {
-    real = knownRoot.real;
+  auto known = std::find_if(knownRoots.begin(), knownRoots.end(),
+                            [&](const KnownRoot& k) { return k.path == dir; });
+  if (known != knownRoots.end() && known->dev == st.st_dev && known->ino == st.st_ino) {
+    real = known->real;
   } else {
     if (!ResolvedPathOf(fd.Get(), dir, &real)) return false;
-    knownRoot = KnownRoot{dir, st.st_dev, st.st_ino, real};
+    if (known != knownRoots.end()) {
+      *known = KnownRoot{dir, st.st_dev, st.st_ino, real};
+    } else {
+      if (knownRoots.size() >= kKnownRoots) knownRoots.clear();
+      knownRoots.push_back(KnownRoot{dir, st.st_dev, st.st_ino, real});
+    }
   }
   root->fd = std::move(fd);
   root->path = dir;
