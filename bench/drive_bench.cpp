@@ -135,13 +135,23 @@ struct Bench {
     return ms;
   }
 
-  // cp of the medium's files into a fresh folder.
-  double Cp(const std::string& medium, const std::vector<std::string>& names) {
+  // cp of the medium's files into a fresh folder; with synced, then sync(1)
+  // of the copies and their folder, the flushes the install makes of each
+  // file it writes and of the folder it renames it in.
+  double Cp(const std::string& medium, const std::vector<std::string>& names, bool synced = false) {
     const std::string to = FreshFolder();
-    std::vector<std::string> argv{"/bin/cp"};
-    for (const auto& name : names) argv.push_back(medium + "/" + name);
+    std::vector<std::string> argv{"/bin/cp"}, sync{"/bin/sync"};
+    for (const auto& name : names) {
+      argv.push_back(medium + "/" + name);
+      sync.push_back(to + "/" + name);
+    }
     argv.push_back(to);
-    const double ms = Timed(argv, medium, "/dev/null");
+    sync.push_back(to);
+    double ms = Timed(argv, medium, "/dev/null");
+    if (synced && ms >= 0) {
+      const double flushed = Timed(sync, medium, "/dev/null");
+      ms = flushed < 0 ? -1 : ms + flushed;
+    }
     Clean(to);
     return ms;
   }
@@ -219,6 +229,12 @@ void LargestAddFiles(Bench& bench) {
   Measure(
       &f, [&] { return bench.Install(medium, names); }, [&] { return bench.Cp(medium, names); });
   PrintFigure(f);
+  Figure synced = MakeFigure("the same, against cp and then sync of the copies and their folder",
+                             "ms", 2.5, "<= 2.5x");
+  Measure(
+      &synced, [&] { return bench.Install(medium, names); },
+      [&] { return bench.Cp(medium, names, true); });
+  PrintFigure(synced);
 }
 
 void OneLargeFile(Bench& bench, const std::string& where) {
@@ -234,6 +250,12 @@ void OneLargeFile(Bench& bench, const std::string& where) {
   Measure(
       &f, [&] { return bench.Install(medium, names); }, [&] { return bench.Cp(medium, names); });
   PrintFigure(f);
+  Figure synced = MakeFigure("the same, against cp and then sync of the copy and its folder", "ms",
+                             1.2, "<= 1.2x");
+  Measure(
+      &synced, [&] { return bench.Install(medium, names); },
+      [&] { return bench.Cp(medium, names, true); });
+  PrintFigure(synced);
   fs::remove_all(medium);
 }
 
