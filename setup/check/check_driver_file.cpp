@@ -1,5 +1,6 @@
 #include "setup/check/check_driver_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -105,24 +106,11 @@ DriverHeader ShiftedHeader(const std::vector<uint8_t>& bytes, int shift) {
   return DecodeDriverHeader(moved.data(), kDriverHeaderSize);
 }
 
-// The first bytes of the file, as far as a shifted header reaches.
-std::vector<uint8_t> HeaderBytes(const std::string& path) {
-  std::vector<uint8_t> bytes(kDriverHeaderSize + kMaxShift, 0);
-  uint16_t handle = 0;
-  uint16_t got = 0;
-  if (DosOpen(path.c_str(), kDosRead, &handle) != kDosOk) return {};
-  DosRead(handle, bytes.data(), static_cast<uint16_t>(bytes.size()), &got);
-  DosClose(handle);
-  bytes.resize(got);
-  return bytes;
-}
-
 // A header whose every group is wrong where setup reads it, yet whole a few
 // bytes away, was written at the wrong offset: the nearest such shift, or 0.
-int HeaderShift(const CheckContext& context, const std::string& name, const std::string& path,
-                const DriverHeader& h) {
+int HeaderShift(const CheckContext& context, const std::string& name, const DriverHeader& h,
+                const std::vector<uint8_t>& bytes) {
   if (FaultyGroups(context, name, h) != 3) return 0;
-  const std::vector<uint8_t> bytes = HeaderBytes(path);
   for (int distance = 1; distance <= kMaxShift; ++distance) {
     for (const int shift : {distance, -distance}) {
       if (FaultyGroups(context, name, ShiftedHeader(bytes, shift)) == 0) return shift;
@@ -131,12 +119,16 @@ int HeaderShift(const CheckContext& context, const std::string& name, const std:
   return 0;
 }
 
-void CheckHeader(const CheckContext& context, const std::string& name, const std::string& path,
-                 const DriverHeader& h) {
-  if (const int shift = HeaderShift(context, name, path, h)) {
-    const int bytes = shift < 0 ? -shift : shift;
-    context.InFile(name, "the header looks shifted by " + std::to_string(bytes) +
-                             (bytes == 1 ? " byte " : " bytes ") +
+// The header as setup reads it from the first bytes of the file, which run
+// a few bytes past it, for a header written off its place.
+void CheckHeader(const CheckContext& context, const std::string& name,
+                 const std::vector<uint8_t>& bytes) {
+  const DriverHeader h = DecodeDriverHeader(
+      bytes.data(), std::min<int>(static_cast<int>(bytes.size()), kDriverHeaderSize));
+  if (const int shift = HeaderShift(context, name, h, bytes)) {
+    const int distance = shift < 0 ? -shift : shift;
+    context.InFile(name, "the header looks shifted by " + std::to_string(distance) +
+                             (distance == 1 ? " byte " : " bytes ") +
                              (shift > 0 ? "towards the end" : "towards the start") +
                              " of the file: its port ranges, masks and defaults are all invalid "
                              "at offset 156, where setup reads them, and all valid at offset " +
@@ -151,19 +143,29 @@ void CheckHeader(const CheckContext& context, const std::string& name, const std
 void CheckDriverFile(const CheckContext& context, long line, const std::string& name,
                      const std::string& description, std::set<std::string>* checked) {
   const std::string path = context.OnMedium(name);
-  if (!FileExists(path.c_str())) {
+  // One open answers whether the file is there, its size and its header.
+  uint16_t handle = 0;
+  const bool opened = DosOpen(path.c_str(), kDosRead, &handle) == kDosOk;
+  if (!opened && !FileExists(path.c_str())) {
     context.AtLine(line, "the driver file " + name + " is not on the medium: choosing " +
                              Quoted(description) + " shows the reinstall notice");
     return;
   }
-  if (!checked->insert(name).second) return;
-  uint16_t handle = 0;
-  if (DosOpen(path.c_str(), kDosRead, &handle) != kDosOk) {
+  if (!checked->insert(name).second) {
+    if (opened) DosClose(handle);
+    return;
+  }
+  if (!opened) {
     context.InFile(name, "the driver file cannot be read: setup cannot copy it");
     return;
   }
   uint32_t size = 0;
   DosFileLength(handle, &size);
+  std::vector<uint8_t> block(kDriverHeaderSize + kMaxShift);
+  uint16_t got = 0;
+  const bool read =
+      size < kDriverHeaderSize ||
+      DosRead(handle, block.data(), static_cast<uint16_t>(block.size()), &got) == kDosOk;
   DosClose(handle);
   if (size == 0) {
     context.InFile(name, "the driver file is empty: it has no first line and no header");
@@ -175,12 +177,10 @@ void CheckDriverFile(const CheckContext& context, long line, const std::string& 
                              "reads the fields past the end as 0");
     return;
   }
-  DriverHeader header{};
-  if (ReadDriverHeader(header.ranges, &header.irqMask, &header.dmaMask, nullptr,
-                       &header.defaultPort, &header.defaultIrq, &header.defaultDma,
-                       path.c_str()) != 0) {
+  if (!read) {
     context.InFile(name, "the driver file cannot be read: setup cannot copy it");
     return;
   }
-  CheckHeader(context, name, path, header);
+  block.resize(got);
+  CheckHeader(context, name, block);
 }
