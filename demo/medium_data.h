@@ -41,7 +41,7 @@ constexpr CfgKey kSetupKeys[] = {
     {"VolumeNames", "TIDEPOOL"},
     {"DiskSpace", "400"},
     {"Hooks", "TPSOUND,TPMUSIC"},
-    {"AddFiles", "README.TXT,ORDER.TXT,DATA\\TIDEPOOL.DAT"},
+    {"AddFiles", "README.TXT,ORDER.TXT,DATA\\TIDEPOOL.DAT,PRINTER.LST"},
     {"AddBatchs", "TIDEPOOL,TPTOUR"},
 };
 

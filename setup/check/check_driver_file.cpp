@@ -1,6 +1,8 @@
 #include "setup/check/check_driver_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "setup/dos/dos_files.h"
 #include "setup/sound/driver_file.h"
@@ -56,18 +58,84 @@ void CheckMask(const CheckContext& context, const std::string& name, const char*
   }
 }
 
-void CheckHeader(const CheckContext& context, const std::string& name, const DriverHeader& h) {
-  CheckPorts(context, name, h);
+void CheckIrq(const CheckContext& context, const std::string& name, const DriverHeader& h) {
   char list[kItemListSize];
   const int irqs = BuildIrqList(list, h.irqMask, h.defaultIrq);
   CheckMask(context, name, "IRQ", 174, irqs, list, h.defaultIrq);
+}
+
+void CheckDma(const CheckContext& context, const std::string& name, const DriverHeader& h) {
   if (h.dmaMask & 0xFF00) {
     context.InFile(name,
                    "bits 8 to 15 of the DMA mask (offset 176) are set: DMA channels are 0 "
                    "to 7, and setup leaves those bits out");
   }
+  char list[kItemListSize];
   const int dmas = BuildDmaList(list, h.dmaMask, h.defaultDma);
   CheckMask(context, name, "DMA", 176, dmas, list, h.defaultDma);
+}
+
+using FieldCheck = void (*)(const CheckContext&, const std::string&, const DriverHeader&);
+constexpr FieldCheck kFieldChecks[] = {CheckPorts, CheckIrq, CheckDma};
+
+// How many of the three field groups (ports, IRQs, DMA channels) have a
+// fault, found by the checks themselves with their problems kept aside.
+int FaultyGroups(const CheckContext& context, const std::string& name, const DriverHeader& h) {
+  Problems aside;
+  CheckContext quiet = context;
+  quiet.problems = &aside;
+  int faulty = 0;
+  for (FieldCheck check : kFieldChecks) {
+    aside.clear();
+    check(quiet, name, h);
+    faulty += aside.empty() ? 0 : 1;
+  }
+  return faulty;
+}
+
+constexpr int kMaxShift = 4;
+
+// The header read shift bytes later (or earlier, when negative) in the file
+// than setup reads it; bytes before the file's start read as 0.
+DriverHeader ShiftedHeader(const std::vector<uint8_t>& bytes, int shift) {
+  std::vector<uint8_t> moved(kDriverHeaderSize, 0);
+  for (int i = 0; i < kDriverHeaderSize; ++i) {
+    const int from = i + shift;
+    if (from >= 0 && from < static_cast<int>(bytes.size())) moved[i] = bytes[from];
+  }
+  return DecodeDriverHeader(moved.data(), kDriverHeaderSize);
+}
+
+// A header whose every group is wrong where setup reads it, yet whole a few
+// bytes away, was written at the wrong offset: the nearest such shift, or 0.
+int HeaderShift(const CheckContext& context, const std::string& name, const DriverHeader& h,
+                const std::vector<uint8_t>& bytes) {
+  if (FaultyGroups(context, name, h) != 3) return 0;
+  for (int distance = 1; distance <= kMaxShift; ++distance) {
+    for (const int shift : {distance, -distance}) {
+      if (FaultyGroups(context, name, ShiftedHeader(bytes, shift)) == 0) return shift;
+    }
+  }
+  return 0;
+}
+
+// The header as setup reads it from the first bytes of the file, which run
+// a few bytes past it, for a header written off its place.
+void CheckHeader(const CheckContext& context, const std::string& name,
+                 const std::vector<uint8_t>& bytes) {
+  const DriverHeader h = DecodeDriverHeader(
+      bytes.data(), std::min<int>(static_cast<int>(bytes.size()), kDriverHeaderSize));
+  if (const int shift = HeaderShift(context, name, h, bytes)) {
+    const int distance = shift < 0 ? -shift : shift;
+    context.InFile(name, "the header looks shifted by " + std::to_string(distance) +
+                             (distance == 1 ? " byte " : " bytes ") +
+                             (shift > 0 ? "towards the end" : "towards the start") +
+                             " of the file: its port ranges, masks and defaults are all invalid "
+                             "at offset 156, where setup reads them, and all valid at offset " +
+                             std::to_string(156 + shift));
+    return;
+  }
+  for (FieldCheck check : kFieldChecks) check(context, name, h);
 }
 
 }  // namespace
@@ -93,10 +161,11 @@ void CheckDriverFile(const CheckContext& context, long line, const std::string& 
   }
   uint32_t size = 0;
   DosFileLength(handle, &size);
-  uint8_t block[kDriverHeaderSize];
+  std::vector<uint8_t> block(kDriverHeaderSize + kMaxShift);
   uint16_t got = 0;
   const bool read =
-      size < kDriverHeaderSize || DosRead(handle, block, sizeof block, &got) == kDosOk;
+      size < kDriverHeaderSize ||
+      DosRead(handle, block.data(), static_cast<uint16_t>(block.size()), &got) == kDosOk;
   DosClose(handle);
   if (size == 0) {
     context.InFile(name, "the driver file is empty: it has no first line and no header");
@@ -112,5 +181,6 @@ void CheckDriverFile(const CheckContext& context, long line, const std::string& 
     context.InFile(name, "the driver file cannot be read: setup cannot copy it");
     return;
   }
-  CheckHeader(context, name, DecodeDriverHeader(block, got));
+  block.resize(got);
+  CheckHeader(context, name, block);
 }

@@ -69,13 +69,29 @@ void CheckAddBatchs(const CheckContext& context, long line, const std::string& v
   });
 }
 
-}  // namespace
+// ExeName names the location file: a value the key reader keeps blanks in
+// (ExeName=ORBITAL followed by blanks), or one that is no DOS name, makes a
+// file name DOS refuses, so the install writes no location file.
+bool CheckExeNameIsDosName(const CheckContext& context, long line, const std::string& exeName) {
+  if (IsPlainDosStem(exeName.c_str())) return true;
+  const std::size_t kept = exeName.find_last_not_of(' ');
+  const std::size_t blanks = kept == std::string::npos ? exeName.size() : exeName.size() - kept - 1;
+  const std::string why =
+      blanks > 0 ? " ends in " + std::to_string(blanks) + (blanks == 1 ? " blank" : " blanks") +
+                       ", which setup keeps as part of the value"
+                 : " is not a DOS name of 1 to 8 characters without an extension";
+  context.AtLine(
+      line, "ExeName " + Quoted(exeName) + why + ": the install cannot write " + exeName +
+                ".LOC, the location file, and the final message says to type " + Quoted(exeName));
+  return false;
+}
 
 // The final message of the install says to type ExeName: only an AddBatchs
 // entry makes the batch file that answers it.
 void CheckExeNameBatch(const CheckContext& context, const KeyLines& keys) {
   std::string exeName;
   if (!keys.count("ExeName") || !SetupValue(context, "ExeName", &exeName)) return;
+  if (!CheckExeNameIsDosName(context, keys.at("ExeName"), exeName)) return;
   std::string stems;
   bool listed = false;
   if (keys.count("AddBatchs") && SetupValue(context, "AddBatchs", &stems)) {
@@ -86,11 +102,31 @@ void CheckExeNameBatch(const CheckContext& context, const KeyLines& keys) {
   }
   if (listed) return;
   context.AtLine(keys.at("ExeName"),
-                 "ExeName " + exeName +
+                 "ExeName " + Quoted(exeName) +
                      " is not in AddBatchs: the install's final message says to type it, but "
                      "no " +
                      exeName + ".BAT is written");
 }
+
+// Every install writes SETUP.BAT, which starts SETUP from the medium's
+// folder: in DOS that has to be a program or a batch file of the medium.
+void CheckSetupProgram(const CheckContext& context, const KeyLines& keys) {
+  std::string menu;
+  if (!keys.count("MainMenuItemList") || !SetupValue(context, "MainMenuItemList", &menu)) return;
+  bool install = false;
+  ForEachItem(menu, [&](const std::string& item) {
+    const int code = DecimalValue(item.c_str());
+    install = install || code == 8 || code == 9;
+  });
+  if (!install || ProgramOnMedium(context, "SETUP")) return;
+  context.InFile("SETUP.CFG",
+                 "no SETUP.COM, SETUP.EXE or SETUP.BAT on the medium: every install "
+                 "writes SETUP.BAT, which starts " +
+                     context.OnMedium("SETUP") +
+                     ", and DOS finds no such program there (the emulator says "
+                     "\"Illegal command\")");
+}
+}  // namespace
 
 void CheckInstallKeys(const CheckContext& context, const KeyLines& keys) {
   struct KeyCheck {
@@ -108,4 +144,5 @@ void CheckInstallKeys(const CheckContext& context, const KeyLines& keys) {
     if (at != keys.end() && SetupValue(context, k.key, &value)) k.check(context, at->second, value);
   }
   CheckExeNameBatch(context, keys);
+  CheckSetupProgram(context, keys);
 }

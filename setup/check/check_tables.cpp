@@ -33,7 +33,23 @@ struct Entry {
   std::string description;
   int descriptions;  // menu lines its description makes: 1, or 0 and 2+ for faults
   int16_t preset;
+  bool tab;  // a tab outside the quoted description
 };
+
+// A tab between the columns, where the reader takes only commas and blanks.
+bool TabBetweenColumns(const std::string& line) {
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (c == '\t' && !quoted) return true;
+  }
+  return false;
+}
+
+std::string WithoutTabs(std::string text) {
+  std::erase(text, '\t');
+  return text;
+}
 
 // The line read alone by ReadDriverTable, so its columns are the program's.
 Entry ReadEntry(const std::string& line, long index, int16_t deviceKind) {
@@ -52,7 +68,8 @@ Entry ReadEntry(const std::string& line, long index, int16_t deviceKind) {
               table.kindCodes[1],
               "",
               DollarListCount(table.descriptions),
-              table.presetNumbers[1]};
+              table.presetNumbers[1],
+              TabBetweenColumns(line)};
   DollarListItem(item, 1, table.fileNames);
   entry.name = item;
   item[0] = '\0';
@@ -153,7 +170,15 @@ struct TableCheck {
   }
 
   void CheckEntry(const Entry& e, TableKind kind) {
-    if (e.descriptions == 0) {
+    if (e.tab) {
+      context.AtLine(
+          e.line, "a tab between the columns of " + WithoutTabs(e.name) +
+                      ": setup separates the columns by commas and blanks only, so " +
+                      (e.descriptions == 0 ? std::string("the description is not read: it makes no "
+                                                         "menu line, and every later description "
+                                                         "moves up one place")
+                                           : std::string("the tab is read as part of a column")));
+    } else if (e.descriptions == 0) {
       context.AtLine(e.line, "the description of " + e.name +
                                  " is empty or not in double quotes: it makes no menu line, and "
                                  "every later description moves up one place");

@@ -5,10 +5,10 @@
 #include <string>
 
 constexpr const char* kSetupKeys[] = {
-    "ProductName",      "ExeName",      "InstallName", "DestPath",
-    "MainMenuItemList", "GrafItemList", "MemItemList", "InputItemList",
-    "SetupType",        "InFileRoot",   "Ver",         "VolumeNames",
-    "DiskSpace",        "Hooks",        "AddFiles",    "AddBatchs",
+    "ProductName",  "ExeName",     "InstallName",   "DestPath",  "MainMenuItemList",
+    "GrafItemList", "MemItemList", "InputItemList", "SetupType", "InFileRoot",
+    "Ver",          "VolumeNames", "DiskSpace",     "Hooks",     "AddFiles",
+    "AddBatchs",    "MakerName",   "EngineName",
 };
 
 // The known key nearest to name by edit distance (insertions, deletions and

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "setup/base/printable_text.h"
+#include "setup/check/check_cfg_text.h"
 #include "setup/check/check_context.h"
 #include "setup/check/check_emulator.h"
 #include "setup/check/check_install_keys.h"
 #include "setup/check/check_item_lists.h"
+#include "setup/check/check_maker_names.h"
+#include "setup/check/check_medium_files.h"
 #include "setup/check/check_printer_list.h"
 #include "setup/check/check_setup_keys.h"
 #include "setup/check/check_tables.h"
@@ -67,15 +70,28 @@ int CheckMedium(std::FILE* out) {
   const std::string cfgPath = medium + "SETUP.CFG";
   std::snprintf(cfg.path, sizeof cfg.path, "%s", cfgPath.c_str());
   const long size = FileSize(cfgPath);
-  if (size < 0) {
-    std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n",
-                 PrintableText(host).c_str());
-    return 2;
-  }
   Problems problems;
-  if (size > static_cast<long>(kCfgMaxLength)) {
+  if (size < 0) {
+    // DOS sees only regular files and folders: a FIFO or a device of the
+    // name is no SETUP.CFG to setup, but the author should hear what it is.
+    const std::string kind = SetupCfgKind(host);
+    if (kind.empty()) {
+      std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n",
+                   PrintableText(host).c_str());
+      return 2;
+    }
     problems.push_back({"SETUP.CFG", 0,
-                        std::to_string(size) +
+                        "not a regular file (" + kind +
+                            "): DOS sees no file of that name, so setup ends with \"ERROR:  "
+                            "Couldn't find SETUP.CFG.\""});
+    PrintProblems(problems, host, out);
+    return 1;
+  }
+  if (size > static_cast<long>(kCfgMaxLength)) {
+    // DOS counts a length in 32 bits; the host knows the whole of it.
+    const int64_t real = HostFileSize(cfgPath);
+    problems.push_back({"SETUP.CFG", 0,
+                        std::to_string(real > 0 ? real : size) +
                             " bytes, more than the 65,534 a SETUP.CFG may hold: setup ends with "
                             "\"ERROR:  Couldn't find SETUP.CFG.\""});
     PrintProblems(problems, host, out);
@@ -88,14 +104,17 @@ int CheckMedium(std::FILE* out) {
   }
   const CfgLines lines = ReadCfgLines(&cfg);
   const CheckContext context{&cfg, &lines, medium, &problems};
+  CheckCfgText(context);
   CheckLineCapacity(context);
   const KeyLines keys = CheckSetupKeys(context);
   CheckItemLists(context, keys);
   CheckInstallKeys(context, keys);
+  CheckMakerNames(context, keys);
   std::set<std::string> drivers;
   CheckDriverTables(context, &drivers);
   CheckEmulatorSection(context, drivers);
   CheckPrinterList(context, keys);
+  CheckCaseTwins(context, host);
   CfgClose(&cfg);
   PrintProblems(problems, host, out);
   return problems.empty() ? 0 : 1;

@@ -26,9 +26,10 @@ int CfgOpen(CfgFile* cfg) {
     // The DOS program only says the file was not found; the host user is
     // told why on standard error, which is shown once the screen is gone.
     if (size > kCfgMaxLength) {
-      std::fprintf(stderr, "setup: %s is too large: %lu bytes, the limit is %lu bytes\n",
-                   PrintableText(cfg->path).c_str(), static_cast<unsigned long>(size),
-                   static_cast<unsigned long>(kCfgMaxLength));
+      // DOS counts a length in 32 bits: the largest it gives may stand for more.
+      std::fprintf(stderr, "setup: %s is too large: %s%lu bytes, the limit is %lu bytes\n",
+                   PrintableText(cfg->path).c_str(), size == UINT32_MAX ? "at least " : "",
+                   static_cast<unsigned long>(size), static_cast<unsigned long>(kCfgMaxLength));
     }
     FileClose(cfg->handle);
     return 0;

@@ -9,6 +9,8 @@ char* productName = nullptr;
 char* exeName = nullptr;
 char* destPath = nullptr;
 char* installName = nullptr;
+const char* makerName = kDefaultMakerName;
+const char* engineName = kDefaultEngineName;
 int graphicsListGiven = 0;
 int printersEnabled = 0;
 char* printerNames = nullptr;
@@ -19,6 +21,8 @@ void ResetProgramState() {
   setupState = {};
   productInfo = {};
   productName = exeName = destPath = installName = nullptr;
+  makerName = kDefaultMakerName;
+  engineName = kDefaultEngineName;
   graphicsListGiven = 0;
   printersEnabled = 0;
   printerNames = nullptr;

@@ -2,6 +2,7 @@
 // from SETUP.CFG and PRINTER.LST. One instance of each, for the whole run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "setup/base/string_list.h"
@@ -48,6 +49,17 @@ extern char* productName;  // 512-byte buffers
 extern char* exeName;
 extern char* destPath;
 extern char* installName;  // its own buffer, or productName's
+
+// The kit maker's own names, which SETUP.CFG's MakerName and EngineName
+// replace: the title box's second row, and the word that begins the notice
+// of the install's destination window. Each is cut to the width of its
+// place.
+constexpr char kDefaultMakerName[] = "Quillmark Software's";
+constexpr char kDefaultEngineName[] = "Orbilex";
+constexpr std::size_t kMakerNameMax = 73;   // the title box's inner width
+constexpr std::size_t kEngineNameMax = 66;  // a line of the notice's text box
+extern const char* makerName;
+extern const char* engineName;
 extern int graphicsListGiven;
 extern int printersEnabled;
 extern char* printerNames;  // StringList

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "setup/base/printable_text.h"
 #include "setup/base/string_list.h"
@@ -76,8 +77,30 @@ int WriteLocationFile(const char* stem) {
   return WriteWholeFile(name, text, static_cast<uint16_t>(length));
 }
 
+namespace {
+// The line on standard error for a location file of stem that could not be
+// written in DestinationPath: the file's DOS path, then why.
+void ReportLocationFileFailure(const char* stem) {
+  const std::size_t length = std::strlen(DestinationPath);
+  const bool slash = length > 0 && DestinationPath[length - 1] == '\\';
+  std::string reason;
+  if (!IsPlainDosStem(stem)) {
+    // The key reader keeps blanks at the end of a value: "ORBITAL  " names
+    // no DOS file.
+    reason = std::string("ExeName \"") + stem +
+             "\" is not a DOS file name of 1 to 8 characters without blanks";
+  } else {
+    reason = "the drive refused to create it or to take its 3 bytes";
+  }
+  const std::string file = std::string(DestinationPath) + (slash ? "" : "\\") + stem + ".LOC";
+  std::fprintf(stderr, "%s: the location file could not be written: %s\n",
+               PrintableText(file).c_str(), PrintableText(reason).c_str());
+}
+}  // namespace
+
 void WriteLaunchFiles() {
-  WriteLocationFile(exeName);
+  // The flow goes on without the location file, but the user is told.
+  if (WriteLocationFile(exeName) != 0) ReportLocationFileFailure(exeName);
   int result = WriteBatchFile("SETUP");
   const char* stems = installKeys.addBatchs;
   const int count = stems ? StringListCount(stems) : 0;

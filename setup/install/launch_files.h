@@ -7,7 +7,9 @@
 
 // The location file exeName.LOC, SETUP.BAT, then one batch file per AddBatchs
 // entry, into the current directory. A batch file that cannot be written
-// stops the rest and is reported through ReportInstallError.
+// stops the rest and is reported through ReportInstallError. A location file
+// that cannot be written stops nothing and shows nothing on the screen: a
+// line on standard error names it and says why.
 void WriteLaunchFiles();
 
 // STEM.BAT in the current directory: ECHO OFF, CLS, the destination's drive,

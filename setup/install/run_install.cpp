@@ -43,15 +43,17 @@ bool DestinationFree() {
 }  // namespace
 
 void AskDestination() {
-  static const char kNotice[] =
-      "Orbilex requires the use of a hard disk to store "
-      "temporary files and user configuration files.";
+  char notice[kEngineNameMax + 128];
+  std::snprintf(notice, sizeof notice,
+                "%.*s requires the use of a hard disk to store temporary files and user "
+                "configuration files.",
+                static_cast<int>(kEngineNameMax), engineName);
   TextRect window = kInstallWindow;
   for (;;) {
     InstallContinue = 1;
     OpenWindow(&window);
     TextRect noticeRect = {10, 6, 15, 72};
-    WrapText(&noticeRect, kNotice);
+    WrapText(&noticeRect, notice);
     SetCursor(kPromptColumn, kPromptRow);
     PutString(kPrompt);
     if (DiskSpaceOk == 1) {

@@ -58,6 +58,18 @@ char* RequiredValue(CfgFile* cfg, const char* key, const char* message) {
   return value;
 }
 
+// An optional key's value in its own buffer, cut to max characters, or
+// fallback when the key is not there.
+const char* OptionalText(CfgFile* cfg, const char* key, const char* fallback, std::size_t max) {
+  auto* value = static_cast<char*>(NearAlloc(kValueBufferSize));
+  if (!CfgGetValue(cfg, "SETUP", key, value)) {
+    NearFree(value);
+    return fallback;
+  }
+  if (std::strlen(value) > max) value[max] = '\0';
+  return value;
+}
+
 // Line 9 reads "Install " and the name; the rest of a long name is dropped
 // so that the line keeps its width.
 void WriteInstallName() {
@@ -185,6 +197,8 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
     NearFree(installName);
     installName = productName;
   }
+  makerName = OptionalText(&cfg, "MakerName", kDefaultMakerName, kMakerNameMax);
+  engineName = OptionalText(&cfg, "EngineName", kDefaultEngineName, kEngineNameMax);
   ShowTitle();
   destPath = RequiredValue(&cfg, "DestPath", "ERROR:  DestPath field missing in SETUP.CFG");
   WriteInstallName();

@@ -23,7 +23,7 @@ void ShowTitle() {
   const uint16_t saved = TextAttr;
   TextRect box{1, 2, 6, 76};
   OpenWindow(&box);
-  PutCentred("Quillmark Software's", 2);
+  PutCentred(makerName, 2);
   PutCentred(title, 3);
   TextAttr = kProductNameAttr;
   PutCentred(productName ? productName : "", 5);

@@ -128,6 +128,17 @@ std::string SessionEndBytes(int rows) {
   return Cap("sgr0") + Cap("cnorm") + TerminfoGoto(rows - 1, 0) + Cap("rmcup") + "\r" + Cap("rmkx");
 }
 
+namespace {
+// GNU screen, with mouse reporting on in its window, keeps an Esc the user
+// types until another byte follows, to see whether a mouse report begins:
+// Esc alone never arrives, and Esc Y comes as one key. STY is set in every
+// window of screen (and stays set in whatever runs inside one).
+bool InsideGnuScreen() {
+  const char* sty = std::getenv("STY");
+  return sty != nullptr && *sty != '\0';
+}
+}  // namespace
+
 bool TakeTerminal(bool mouse, TerminalSession* session, std::string* why) {
   termios shell{};
   if (tcgetattr(STDOUT_FILENO, &shell) != 0) {
@@ -143,7 +154,7 @@ bool TakeTerminal(bool mouse, TerminalSession* session, std::string* why) {
       KernelSize(),
       {SizeFromEnvironment(std::getenv("LINES")), SizeFromEnvironment(std::getenv("COLUMNS"))},
       {TerminfoNumber("lines"), TerminfoNumber("cols")});
-  session->mouse = mouse && TerminfoString("kmous") != nullptr;
+  session->mouse = mouse && TerminfoString("kmous") != nullptr && !InsideGnuScreen();
   const std::string mouseOn = session->mouse ? kMouseOn : "";
   mouseOff = session->mouse ? kMouseOff : "";
   clearOnLeaving = Cap("rmcup").empty() ? Cap("clear") : "";

@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "setup/host/host_options.h"
 #include "tests/support/fresh_modules.h"
@@ -51,6 +55,13 @@ int LineOf(const std::string& cfg, const std::string& text) {
   int line = 1;
   for (std::size_t i = 0; i < at; ++i) line += cfg[i] == '\n';
   return line;
+}
+
+// The line of the demo medium's SETUP.CFG that holds text.
+int DemoLineOf(const std::string& text) {
+  std::ifstream in(DemoMedium() / "SETUP.CFG", std::ios::binary);
+  const std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LineOf(cfg, text);
 }
 
 class MediumCheckTest : public testsupport::FreshModules {
@@ -327,7 +338,7 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
       {"ExeName not among the batch files",
        [](const TempDir& m) { Replace(m, "AddBatchs=TIDEPOOL,TPTOUR", "AddBatchs=TPTOUR"); },
        "ExeName",
-       "SETUP.CFG:{LINE}: ExeName TIDEPOOL is not in AddBatchs: the install's final message "
+       "SETUP.CFG:{LINE}: ExeName \"TIDEPOOL\" is not in AddBatchs: the install's final message "
        "says to type it, but no TIDEPOOL.BAT is written"},
       {"a SETUP.CFG over its size",
        [](const TempDir& m) {
@@ -396,9 +407,85 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        [](const TempDir& m) { Replace(m, "DDAC.DRV=none", "DPHONE.DRV=none"); }, "DPHONE",
        "SETUP.CFG:{LINE}: DPHONE.DRV is a driver no DIGITAL or MIDI table and no card list "
        "names"},
-      {"no printer list", [](const TempDir& m) { fs::remove(m.Path("PRINTER.LST")); }, "",
-       "PRINTER.LST: not in the current directory nor on the medium, and MainMenuItemList has a "
-       "6: setup shows \"Printer setup disabled - missing PRINTER.LST file.\""},
+      {"no printer list", [](const TempDir& m) { fs::remove(m.Path("PRINTER.LST")); }, "AddFiles",
+       "SETUP.CFG:{LINE}: AddFiles entry \"PRINTER.LST\" is not on the medium: the install cannot "
+       "copy it\n"
+       "PRINTER.LST: not on the medium, and MainMenuItemList has a 6: setup's first run starts in "
+       "C:\\, which it makes then, and no install can bring one into the destination (AddFiles), "
+       "so setup shows \"Printer setup disabled - missing PRINTER.LST file.\""},
+      {"no printer list among the added files",
+       [](const TempDir& m) { Replace(m, ",PRINTER.LST", ""); }, "AddFiles",
+       "SETUP.CFG:{LINE}: AddFiles does not name PRINTER.LST, and MainMenuItemList has a 6: an "
+       "install leaves the destination without one, so setup started there again shows "
+       "\"Printer setup disabled - missing PRINTER.LST file.\""},
+      {"an ExeName ending in blanks",
+       [](const TempDir& m) { Replace(m, "ExeName=TIDEPOOL", "ExeName=TIDEPOOL  "); }, "ExeName",
+       "SETUP.CFG:{LINE}: ExeName \"TIDEPOOL  \" ends in 2 blanks, which setup keeps as part of "
+       "the value: the install cannot write TIDEPOOL  .LOC, the location file, and the final "
+       "message says to type \"TIDEPOOL  \""},
+      {"a second section of a name",
+       [](const TempDir& m) {
+         Replace(m, "[MIDI]", "[Digital]\r\nDSND8.DRV, 1, \"Again\"\r\n\r\n[MIDI]");
+       },
+       "[Digital]",
+       "SETUP.CFG:{LINE}: a second [DIGITAL] section: setup reads only the first, on line " +
+           std::to_string(DemoLineOf("[DIGITAL]")) + ", and ignores this one"},
+      {"no SETUP program on the medium", [](const TempDir& m) { fs::remove(m.Path("SETUP.BAT")); },
+       "",
+       "SETUP.CFG: no SETUP.COM, SETUP.EXE or SETUP.BAT on the medium: every install writes "
+       "SETUP.BAT, which starts D:\\SETUP, and DOS finds no such program there (the emulator "
+       "says \"Illegal command\")"},
+      {"a byte order mark before [SETUP]",
+       [](const TempDir& m) { m.Write("SETUP.CFG", "\xEF\xBB\xBF" + m.Read("SETUP.CFG")); }, "",
+       "SETUP.CFG:1: a UTF-8 byte order mark (the bytes EF BB BF) begins the file: setup reads "
+       "them as the first characters of this line, so [SETUP] is no section header; save "
+       "SETUP.CFG without it\n"
+       "SETUP.CFG: no [SETUP] section: setup ends with \"ERROR:  Invalid ProdName field in "
+       "SETUP.CFG.\""},
+      {"a tab between the columns of an entry",
+       [](const TempDir& m) { Replace(m, "2, \"16-bit", "2,\t\"16-bit"); }, "DSND16.DRV",
+       "SETUP.CFG:{LINE}: a tab between the columns of DSND16.DRV: setup separates the columns "
+       "by commas and blanks only, so the description is not read: it makes no menu line, and "
+       "every later description moves up one place"},
+      {"two names that are one to DOS", [](const TempDir& m) { m.Write("readme.txt", "x"); }, "",
+       "README.TXT: the medium holds README.TXT and readme.txt, one name to DOS: setup and the "
+       "product see only README.TXT"},
+      {"three names of one in a folder",
+       [](const TempDir& m) {
+         m.Write("DATA/Tidepool.dat", "x");
+         m.Write("DATA/tidepool.DAT", "x");
+       },
+       "",
+       "DATA\\TIDEPOOL.DAT: the medium holds TIDEPOOL.DAT, Tidepool.dat and tidepool.DAT, one "
+       "name to DOS: setup and the product see only TIDEPOOL.DAT"},
+      {"a FIFO named SETUP.CFG",
+       [](const TempDir& m) {
+         fs::remove(m.Path("SETUP.CFG"));
+         ASSERT_EQ(mkfifo(m.Path("setup.cfg").c_str(), 0644), 0);
+       },
+       "",
+       "SETUP.CFG: not a regular file (a FIFO): DOS sees no file of that name, so setup ends "
+       "with \"ERROR:  Couldn't find SETUP.CFG.\""},
+      {"a MakerName longer than the title box",
+       [](const TempDir& m) {
+         Replace(m, "Hooks=", "MakerName=" + std::string(70, 'M') + " and more\r\nHooks=");
+       },
+       "MakerName",
+       "SETUP.CFG:{LINE}: MakerName has 79 characters, more than the 73 that the title box's "
+       "second row holds: setup shows only \"" +
+           std::string(70, 'M') + " an\""},
+      {"an EngineName longer than the notice's line",
+       [](const TempDir& m) {
+         Replace(m, "Hooks=", "EngineName=" + std::string(67, 'E') + "\r\nHooks=");
+       },
+       "EngineName",
+       "SETUP.CFG:{LINE}: EngineName has 67 characters, more than the 66 that a line of the "
+       "install's hard-disk notice holds: setup shows only \"" +
+           std::string(66, 'E') + "\""},
+      {"a SETUP.CFG of 20 GiB",
+       [](const TempDir& m) { fs::resize_file(m.Path("SETUP.CFG"), 20ULL << 30); }, "",
+       "SETUP.CFG: 21474836480 bytes, more than the 65,534 a SETUP.CFG may hold: setup ends with "
+       "\"ERROR:  Couldn't find SETUP.CFG.\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -411,9 +498,47 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
       ASSERT_GT(line, 0) << c.marker;
       expected.replace(at, 6, std::to_string(line));
     }
+    // One expected line, or several joined by line ends.
+    std::vector<std::string> lines;
+    std::istringstream each(expected);
+    for (std::string line; std::getline(each, line);) lines.push_back(line);
+    const int count = static_cast<int>(lines.size());
+    lines.push_back(CountLine(count));
     const CheckRun run = Check({"--check", medium.Path()});
-    EXPECT_EQ(run.lines, (std::vector<std::string>{expected, CountLine(1)}));
+    EXPECT_EQ(run.lines, lines);
     EXPECT_EQ(run.status, 1);
+  }
+}
+
+// A header written a few bytes off its place: every field is wrong where setup
+// reads it, so the check names the shift instead of each field.
+TEST_F(MediumCheckTest, AShiftedDriverHeaderIsNamedAsOne) {
+  const struct {
+    int shift;  // bytes towards the end of the file
+    const char* said;
+  } cases[] = {
+      {2,
+       "shifted by 2 bytes towards the end of the file: its port ranges, masks and defaults "
+       "are all invalid at offset 156, where setup reads them, and all valid at offset 158"},
+      {-1,
+       "shifted by 1 byte towards the start of the file: its port ranges, masks and "
+       "defaults are all invalid at offset 156, where setup reads them, and all valid at "
+       "offset 155"},
+      {4,
+       "shifted by 4 bytes towards the end of the file: its port ranges, masks and defaults "
+       "are all invalid at offset 156, where setup reads them, and all valid at offset 160"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shift);
+    FreshMedium();
+    std::string bytes = medium.Read("DSND16.DRV");
+    const std::string header = bytes.substr(156, 40);
+    bytes.replace(156 + std::min(c.shift, 0), 40 + std::abs(c.shift), 40 + std::abs(c.shift), '\0');
+    bytes.replace(static_cast<std::size_t>(156 + c.shift), 40, header);
+    medium.Write("DSND16.DRV", bytes);
+    EXPECT_EQ(Check({"--check", medium.Path()}).lines,
+              (std::vector<std::string>{std::string("DSND16.DRV: the header looks ") + c.said,
+                                        CountLine(1)}));
   }
 }
 
@@ -476,7 +601,7 @@ TEST_F(MediumCheckTest, AMediumItCannotReadIsStatusTwo) {
   EXPECT_EQ(none.status, 2);
 }
 
-TEST_F(MediumCheckTest, ThePrinterListOfTheCurrentDirectoryComesFirst) {
+TEST_F(MediumCheckTest, ThePrinterListIsReadWhereSetupReadsIt) {
   FreshMedium();
   // A drive for the current directory, with a list cut short there.
   elsewhere.Write("work/PRINTER.LST", "x");
@@ -490,6 +615,16 @@ TEST_F(MediumCheckTest, ThePrinterListOfTheCurrentDirectoryComesFirst) {
   // --check writes nothing, there or on the medium.
   EXPECT_FALSE(elsewhere.Exists("work/SETUP.DAT"));
   EXPECT_FALSE(medium.Exists("SETUP.DAT"));
+
+  // None there: the medium's own copy does not stand in for it, as setup
+  // would not read it either.
+  fs::remove(elsewhere.Path("work/PRINTER.LST"));
+  EXPECT_EQ(Check({"--drive", "C=" + elsewhere.Path("work"), "--check", medium.Path()}).lines,
+            (std::vector<std::string>{
+                "PRINTER.LST: not in C:\\ (" + elsewhere.Path("work") +
+                    "), the current directory, where setup reads it, and MainMenuItemList has a "
+                    "6: setup shows \"Printer setup disabled - missing PRINTER.LST file.\"",
+                CountLine(1)}));
 }
 
 }  // namespace

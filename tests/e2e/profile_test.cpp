@@ -118,10 +118,11 @@ TEST_F(Profile, TheProfileIsTheWayBackInAndFollowsTheChange) {
             0);
   const std::string before = ReadHostFile(DriveC() + "/TIDEPOOL/SETUP.DAT");
   // From another folder, the profile alone: the wavetable card (an UltraSound).
+  // The install brought the medium's PRINTER.LST (AddFiles): no notice now.
   TempDir elsewhere("e2e-elsewhere-");
   const PipedRun run =
       Setup(elsewhere.Path(), {"--profile", ProfileFile()},
-            kPrinterNotice + SoundPick("Wavetable Sound Card", "240h", "IRQ 11", "DMA Channel 3") +
+            SoundPick("Wavetable Sound Card", "240h", "IRQ 11", "DMA Channel 3") +
                 MusicPick("MT-32/LAPC-1 or compatible", nullptr, nullptr) + kLeave);
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   // Its first line is the General MIDI driver's too: the copy's bytes tell

@@ -332,6 +332,18 @@ TEST_F(Terminal, NoMouseLeavesReportingOff) {
   EXPECT_EQ(session->ScreenText().find("Select Video Mode"), std::string::npos);
 }
 
+// Inside GNU screen the mouse stays the terminal's: with reporting on, screen
+// holds a typed Esc until the next byte, so Esc would never arrive alone.
+TEST_F(Terminal, InsideGnuScreenMouseReportingStaysOffAndEscArrives) {
+  PtyOptions options = SetupOptions({"NOINIT"});
+  options.env.emplace_back("STY", "1234.pts-0.host");
+  PtySession session(options);
+  WaitForMenu(session);
+  EXPECT_FALSE(session.MouseReporting());
+  session.SendKeys("\x1b");
+  EXPECT_TRUE(session.WaitForText(kExitQuestion)) << session.ScreenText();
+}
+
 // A save that reaches the file-size limit (ulimit -f) is a failed write, not
 // the end of the program: the error is shown and the saved files stay.
 TEST_F(Terminal, ASaveOverTheFileSizeLimitFailsLikeAnyWrite) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -188,9 +189,21 @@ TEST_F(CfgFileTest, ReadsFilesUpTo65534Bytes) {
 TEST_F(CfgFileTest, RefusesLargerFiles) {
   std::string text = "[SETUP]\r\nA=1\r\n";
   text += std::string(kCfgMaxLength + 1 - text.size(), ';');
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(Open(text));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "setup: SETUP.CFG is too large: 65535 bytes, the limit is 65534 bytes\n");
   EXPECT_EQ(cfg.text, nullptr);
   EXPECT_EQ(CfgClose(&cfg), 0);
+
+  // Beyond the 32 bits DOS counts a length in, the size said is a floor.
+  std::filesystem::resize_file(drive.Path("SETUP.CFG"), 5ULL << 30);
+  cfg = {};
+  std::strcpy(cfg.path, "SETUP.CFG");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(CfgOpen(&cfg), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "setup: SETUP.CFG is too large: at least 4294967295 bytes, the limit is 65534 bytes\n");
 }
 
 TEST_F(CfgFileTest, OpenFailsForAMissingFileAndCloseReportsDos) {

@@ -112,6 +112,39 @@ TEST_F(LaunchFilesTest, AFailedBatchFileStopsTheRestAndEndsTheFlow) {
   }
 }
 
+// The flow goes on without a location file that cannot be written, with no
+// window, but standard error names the file and why: an ExeName that ends in
+// blanks, which the key reader keeps (or holds control bytes, escaped there),
+// or a name the drive refuses.
+TEST_F(LaunchFilesTest, ALocationFileThatCannotBeWrittenIsSaidOnStandardError) {
+  struct Case {
+    const char* exeName;
+    const char* blocked;  // a folder in the file's place
+    const char* said;
+  } cases[] = {
+      {"DEMO  ", nullptr,
+       "C:\\DEMO  .LOC: the location file could not be written: ExeName \"DEMO  \" is not a DOS "
+       "file name of 1 to 8 characters without blanks\n"},
+      {"DE\x1b]0;X\aMO", nullptr,
+       "C:\\DE\\x1B]0;X\\x07MO.LOC: the location file could not be written: ExeName "
+       "\"DE\\x1B]0;X\\x07MO\" is not a DOS file name of 1 to 8 characters without blanks\n"},
+      {"DEMO", "DEMO.LOC",
+       "C:\\DEMO.LOC: the location file could not be written: the drive refused to create it or to "
+       "take its 3 bytes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exeName);
+    work.Clear();
+    if (c.blocked) work.Dir(c.blocked);
+    std::strcpy(exeNameText, c.exeName);
+    InstallContinue = 1;
+    EXPECT_EQ(WriteAll(), c.said);
+    EXPECT_EQ(InstallContinue, 1);
+    EXPECT_TRUE(keys.seen.empty()) << "no message on the screen";
+    EXPECT_TRUE(work.Exists("SETUP.BAT"));
+  }
+}
+
 // A stem is a file name in the destination: one with a path, a drive or an
 // extension, or too long for DOS, would put the batch file somewhere else or
 // under a name nobody can type. It is refused and the others are written.

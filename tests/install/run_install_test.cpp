@@ -163,6 +163,32 @@ TEST_F(RunInstallTest, ACompletedFlowLeavesTheDestinationCurrent) {
   EXPECT_EQ(work.Read("DEMO/DATA/INTRO.DAT"), "intro");
 }
 
+// EngineName begins the notice in the kit maker's word's place; the longest
+// one start-up keeps fills the notice's first line, and the rest of the
+// notice stays above the prompt.
+TEST_F(RunInstallTest, EngineNameBeginsTheHardDiskNotice) {
+  const std::string longest(kEngineNameMax, 'E');
+  for (const std::string& name : {std::string("Lanternfly"), longest}) {
+    SCOPED_TRACE(name);
+    work.Clear();
+    engineName = name.c_str();
+    keys.seen.clear();
+    keys.Add({Key::Enter, 'Y', Key::Enter});
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(RunInstall(), 0);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(keys.seen.empty());
+    const Screen& ask = keys.seen[0];
+    EXPECT_EQ(WindowText(ask, 10, 12, 6),
+              name +
+                  " requires the use of a hard disk to store temporary files and user "
+                  "configuration files.");
+    EXPECT_EQ(Trimmed(RowText(ask, 13).substr(6, 66)),
+              "Please enter the Destination Drive and Path below:");
+    ASSERT_EQ(ChangeDir("C:\\"), 0);
+  }
+}
+
 // The drivers the pickers left in the start directory go along with a
 // completed install (those there are), so the product started in the
 // destination finds what CONFIG.DAT names; a copy that fails is reported on

@@ -4,11 +4,15 @@
 # unpacks it, and the programs, the manual pages and the demo medium are used
 # from there, with no source tree.
 #
-#   debian_package.sh CPACK BUILD_DIR VERSION
+#   debian_package.sh CPACK BUILD_DIR VERSION [lintian]
+#
+# With lintian (a build that is neither Debug nor sanitized, as the package
+# is made), lintian checks the package too.
 set -eu
 cpack=$1
 build=$2
 version=$3
+check_lintian=${4:-}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/package-test-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -38,6 +42,27 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libc6*) ;; *) fail "Depends names no libc6: $depends" ;; esac
 case "$depends" in *libtinfo*|*libncurses*) ;; *) fail "Depends names no terminfo library: $depends" ;; esac
+
+# lintian, pedantic and with the information tags: nothing but the tags the
+# package overrides, each with its reason (packaging/lintian-overrides).
+if [ "$check_lintian" = lintian ]; then
+  command -v lintian >/dev/null || fail "no lintian (scripts/install-deps installs it)"
+  lintian -I --pedantic "$deb" >"$tmp/lintian.out" 2>&1 || {
+    cat "$tmp/lintian.out" >&2
+    fail "lintian failed on the package"
+  }
+  # As root lintian says first that it should not run as root.
+  if grep -v -e '^running with root privileges is not recommended!$' "$tmp/lintian.out" >"$tmp/lintian.tags"; then
+    cat "$tmp/lintian.tags" >&2
+    fail "lintian found what the package does not override"
+  fi
+  for file in copyright changelog.gz; do
+    dpkg-deb -c "$deb" | grep -q "/usr/share/doc/setupkit/$file\$" || fail "no $file in the package"
+  done
+  echo "lintian -I --pedantic: nothing to report"
+else
+  echo "lintian: not run on a Debug or sanitized build"
+fi
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"

@@ -335,6 +335,30 @@ TEST_F(ProgramInitTest, TitleBox) {
   }
 }
 
+// MakerName replaces the kit maker's name on the title box's second row,
+// centred as it was; a longer one is cut to the box's inner width and the
+// frame stays whole.
+TEST_F(ProgramInitTest, MakerNameTakesTheTitleBoxsSecondRow) {
+  const std::string longName(80, 'M');
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"MakerName=Lantern Works presents", "Lantern Works presents"},
+      {"MakerName=" + longName, std::string(73, 'M')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SetUp();
+    medium.Write("SETUP.CFG", Cfg({}, {c.line.c_str()}));
+    Init();
+    EXPECT_EQ(Row(2).substr(CenterColumn(c.shown.c_str()), c.shown.size()), c.shown);
+    EXPECT_EQ(Trimmed(Row(2).substr(3, 73)), c.shown);
+    EXPECT_EQ(VideoCells[2][2].ch, 0xBA);  // the frame's sides
+    EXPECT_EQ(VideoCells[2][76].ch, 0xBA);
+  }
+}
+
 // A back end that counts what it was asked to show: a terminal there.
 struct CountingDisplay : VideoDisplay {
   void Present() override { ++presents; }
