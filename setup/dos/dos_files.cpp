@@ -15,6 +15,7 @@
 #include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_host_call.h"
+#include "setup/dos/image_drive.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
   // A new name is made in upper case, never through a link that was left
   // out of the listing because it leads off the drive.
   if (!host.found) flags |= O_CREAT | O_EXCL;
-  HostFd opened(OpenBeneath(at.root, host.relPath, flags, 0666));
+  HostFd opened(DriveEntry(*drive).image ? OpenOnImage(*drive, host.relPath)
+                                         : OpenBeneath(at.root, host.relPath, flags, 0666));
   if (!opened.Valid() && kind == OpenKind::Existing && accessMode == O_RDWR &&
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
     opened = HostFd(OpenBeneath(at.root, host.relPath, (flags & ~O_ACCMODE) | O_RDONLY));

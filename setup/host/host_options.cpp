@@ -14,6 +14,7 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_path.h"
 #include "setup/dos/drive_read_only.h"
+#include "setup/dos/image_drive.h"
 #include "setup/host/command_line.h"
 
 namespace {
@@ -25,6 +26,11 @@ const ModuleReset kReset([] { notFoundHint.clear(); });
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string HostCwd() {
@@ -53,24 +59,48 @@ std::string DosText(const DosName& name) {
   return std::string(1, static_cast<char>('A' + name.drive)) + ":\\" + name.path;
 }
 
-void MountPlanDrives(const HostPlan& plan) {
-  for (const auto& m : plan.mounts) MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
+// A CD image is opened and checked whole here, before anything is drawn:
+// false with *error naming the image and what is wrong with it.
+bool MountPlanDrives(const HostPlan& plan, std::string* error) {
+  for (const auto& m : plan.mounts) {
+    if (!m.image) {
+      MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
+    } else if (!MountImageDrive(m.drive, m.dir, error)) {
+      *error = m.dir + ": " + *error;
+      return false;
+    }
+  }
   if (!DriveExists(2) && IsDirectory(DefaultDriveCFolder())) {
     MountDrive(2, DriveKind::HardDisk, DefaultDriveCFolder());
   }
+  return true;
 }
 
-// The medium's DOS name: its place on a mapped drive, else a read-only drive
-// of its own, the first free letter from D: up. False when every letter is
-// taken.
-bool MapMedium(const std::string& medium, DosName* name) {
-  if (DosNameOfHostDirectory(medium, name)) return true;
+// The medium's DOS name: its place on a mapped drive (a CD image: the root
+// of the drive that holds it), else a read-only drive of its own, the first
+// free letter from D: up.
+HostOptionsResult MapMedium(const std::string& medium, DosName* name, std::string* error) {
+  const bool image = IsPlainFile(medium);
+  const int imageDrive = image ? ImageDriveOf(medium) : -1;
+  if (imageDrive >= 0) {
+    *name = DosName{imageDrive, ""};
+    return HostOptionsResult::Ok;
+  }
+  if (!image && DosNameOfHostDirectory(medium, name)) return HostOptionsResult::Ok;
   int letter = 3;
   while (letter < kDosDriveCount && DriveExists(letter)) ++letter;
-  if (letter == kDosDriveCount) return false;
-  MountDrive(letter, DriveKind::CdRom, medium);
+  if (letter == kDosDriveCount) {
+    *error = "no drive letter is free for the medium";
+    return HostOptionsResult::Error;
+  }
+  if (!image) {
+    MountDrive(letter, DriveKind::CdRom, medium);
+  } else if (!MountImageDrive(letter, medium, error)) {
+    *error = medium + ": " + *error;
+    return HostOptionsResult::Unreadable;
+  }
   *name = DosName{letter, ""};
-  return true;
+  return HostOptionsResult::Ok;
 }
 
 // Argument 0 is the program on the medium, as DOS names a started program.
@@ -129,7 +159,7 @@ std::string ChosenMedium(const HostPlan& plan, const std::string& cwd, std::stri
   std::string folders;
   for (const auto& m : plan.mounts) {
     if (m.kind != DriveKind::CdRom) continue;
-    if (HoldsSetupCfg(m.dir)) return m.dir;
+    if (m.image ? ImageRootHoldsFile(m.drive, "SETUP.CFG") : HoldsSetupCfg(m.dir)) return m.dir;
     folders += m.dir + " (--cdrom " + static_cast<char>('A' + m.drive) + ":), ";
   }
   const std::string program = ProgramDirectory();
@@ -161,18 +191,17 @@ std::string ReadOnlyStartRefusal() {
 HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
   ResetDrives();
   notFoundHint.clear();
-  MountPlanDrives(plan);
+  if (!MountPlanDrives(plan, error)) return HostOptionsResult::Unreadable;
   const std::string cwd = HostCwd();
   std::string looked;
   const std::string medium = ChosenMedium(plan, cwd, &looked);
-  if (!HoldsSetupCfg(medium)) {
+  DosName mediumName;
+  const HostOptionsResult mapped = MapMedium(medium, &mediumName, error);
+  if (mapped != HostOptionsResult::Ok) return mapped;
+  if (IsImageDrive(mediumName.drive) ? !ImageRootHoldsFile(mediumName.drive, "SETUP.CFG")
+                                     : !HoldsSetupCfg(medium)) {
     notFoundHint =
         "setup: no SETUP.CFG in " + looked + "; --medium DIR names the folder that holds it";
-  }
-  DosName mediumName;
-  if (!MapMedium(medium, &mediumName)) {
-    *error = "no drive letter is free for the medium";
-    return HostOptionsResult::Error;
   }
   SetProgramCommandLine(mediumName, plan.programArgs);
   MakeStartDirectoryCurrent(cwd, mediumName);
@@ -183,7 +212,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
                                    TerminalOptions* terminal, AnswerOptions* answers) {
   ResetDrives();
   const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
-  const HostPlan plan = ParseHostOptions(words, IsDirectory);
+  const HostPlan plan = ParseHostOptions(words, IsDirectory, IsPlainFile);
   const bool check = plan.result == HostOptionsResult::Check;
   if (plan.result != HostOptionsResult::Ok && !check) {
     if (plan.result == HostOptionsResult::Error) *error = plan.error;
@@ -192,6 +221,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
   if (terminal) *terminal = plan.terminal;
   if (answers) *answers = plan.answers;
   const HostOptionsResult applied = ApplyHostPlan(plan, error);
+  if (applied == HostOptionsResult::Unreadable) ResetDrives();
   return applied == HostOptionsResult::Ok && check ? HostOptionsResult::Check : applied;
 }
 
@@ -214,9 +244,11 @@ const char* HostOptionsUsage() {
          "\n"
          "Options (the DOS program does not see them):\n"
          "  --drive X=DIR        hard disk X: (C to Z) on the host directory DIR\n"
-         "  --cdrom X=DIR        CD-ROM drive X: (C to Z) on DIR, read-only\n"
+         "  --cdrom X=DIR        CD-ROM drive X: (C to Z) on DIR, read-only; DIR may\n"
+         "                       also be a CD image (an ISO 9660 image, a CUE sheet)\n"
          "  --floppy X=DIR[,ro]  floppy drive A: or B: on DIR; \",ro\" write-protects it\n"
-         "  --medium DIR         the distribution medium (SETUP.CFG, drivers, presets);\n"
+         "  --medium DIR         the distribution medium (SETUP.CFG, drivers, presets),\n"
+         "                       a folder or a CD image;\n"
          "                       default: the first --cdrom folder that holds\n"
          "                       SETUP.CFG, else the program's directory when it\n"
          "                       holds one, else the current directory. It is a\n"
@@ -229,8 +261,9 @@ const char* HostOptionsUsage() {
          "  --answers FILE       no terminal: take the answers from FILE (- for\n"
          "                       standard input), print each step, write the files\n"
          "  --check [DIR]        no terminal, nothing written: report every fault of\n"
-         "                       the medium in DIR (default: the medium setup would\n"
-         "                       use) and of PRINTER.LST, one a line, then a count\n"
+         "                       the medium in DIR, a folder or a CD image (default:\n"
+         "                       the medium setup would use) and of PRINTER.LST, one\n"
+         "                       a line, then a count\n"
          "  -h, --help           show this text\n"
          "  --version            show the version\n"
          "\n"
@@ -241,5 +274,6 @@ const char* HostOptionsUsage() {
          "\n"
          "Exit status: 0 after leaving normally (and --check finding nothing), 1 after a\n"
          "fatal error (and --check finding problems), 2 for an option fault, a start on\n"
-         "a read-only drive, answers that do not fit, or a medium --check cannot read.\n";
+         "a read-only drive, answers that do not fit, a CD image that cannot be read,\n"
+         "or a medium --check cannot read.\n";
 }

@@ -1,0 +1,328 @@
+#include "setup/dos/disc_image.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "setup/dos/cue_sheet.h"
+#include "setup/dos/dos_path.h"
+
+namespace {
+
+constexpr uint32_t kDataBytes = 2048;
+constexpr uint64_t kFirstDescriptor = 16;
+constexpr uint64_t kLastDescriptor = kFirstDescriptor + 32;
+constexpr size_t kReadBlock = 64 * 1024;
+
+// Reads the data bytes of the track's sectors at a place of the volume, as
+// if they lay one after the other; short at the end of the track.
+ssize_t ReadData(const DiscTrack& track, uint64_t at, char* buffer, size_t count) {
+  const uint64_t size = track.sectors * kDataBytes;
+  if (at >= size) return 0;
+  count = static_cast<size_t>(std::min<uint64_t>(count, size - at));
+  size_t done = 0;
+  while (done < count) {
+    const uint64_t pos = at + done;
+    size_t part = count - done;
+    uint64_t hostAt = track.start + pos;
+    if (track.sectorSize != kDataBytes) {
+      const uint64_t sector = pos / kDataBytes;
+      const uint64_t within = pos % kDataBytes;
+      part = static_cast<size_t>(std::min<uint64_t>(part, kDataBytes - within));
+      hostAt = track.start + sector * track.sectorSize + track.dataOffset + within;
+    }
+    const ssize_t got = pread(track.fd.Get(), buffer + done, part, static_cast<off_t>(hostAt));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;  // the file has shrunk since it was opened
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// libarchive's view of the volume: a stream that seeks.
+struct VolumeStream {
+  const DiscTrack* track = nullptr;
+  uint64_t pos = 0;
+  uint64_t size = 0;
+  std::unique_ptr<char[]> block{new char[kReadBlock]};
+};
+
+la_ssize_t StreamRead(archive* a, void* data, const void** block) {
+  auto* s = static_cast<VolumeStream*>(data);
+  const ssize_t got = ReadData(*s->track, s->pos, s->block.get(), kReadBlock);
+  if (got < 0) {
+    archive_set_error(a, errno, "the image cannot be read: %s", std::strerror(errno));
+    return ARCHIVE_FATAL;
+  }
+  s->pos += static_cast<uint64_t>(got);
+  *block = s->block.get();
+  return got;
+}
+
+la_int64_t StreamSeek(archive*, void* data, la_int64_t offset, int whence) {
+  auto* s = static_cast<VolumeStream*>(data);
+  const int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<int64_t>(s->pos)
+                                            : static_cast<int64_t>(s->size);
+  if (offset < -base) return ARCHIVE_FATAL;
+  const int64_t to = base + offset;
+  s->pos = std::min<uint64_t>(static_cast<uint64_t>(to), s->size);
+  return static_cast<la_int64_t>(s->pos);
+}
+
+la_int64_t StreamSkip(archive*, void* data, la_int64_t request) {
+  auto* s = static_cast<VolumeStream*>(data);
+  if (request <= 0) return 0;
+  const uint64_t skip = std::min<uint64_t>(static_cast<uint64_t>(request), s->size - s->pos);
+  s->pos += skip;
+  return static_cast<la_int64_t>(skip);
+}
+
+struct ArchiveFree {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using Archive = std::unique_ptr<archive, ArchiveFree>;
+
+// The volume opened by libarchive, primary names only. Null with *error.
+Archive OpenVolume(VolumeStream* stream, std::string* error) {
+  Archive a(archive_read_new());
+  if (!a || archive_read_support_format_iso9660(a.get()) != ARCHIVE_OK ||
+      archive_read_set_options(a.get(), "iso9660:!joliet,iso9660:!rockridge") != ARCHIVE_OK) {
+    *error = "the ISO 9660 reader cannot be set up";
+    return nullptr;
+  }
+  archive_read_set_read_callback(a.get(), StreamRead);
+  archive_read_set_seek_callback(a.get(), StreamSeek);
+  archive_read_set_skip_callback(a.get(), StreamSkip);
+  archive_read_set_callback_data(a.get(), stream);
+  if (archive_read_open1(a.get()) != ARCHIVE_OK) {
+    const char* why = archive_error_string(a.get());
+    *error = std::string("not a readable ISO 9660 image: ") + (why ? why : "unknown format");
+    return nullptr;
+  }
+  return a;
+}
+
+uint32_t Le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The primary volume descriptor's size of the volume in sectors; false with
+// *error when there is none or the image holds fewer sectors.
+bool CheckVolume(const DiscTrack& track, uint64_t* sectors, std::string* error) {
+  unsigned char sector[kDataBytes];
+  for (uint64_t at = kFirstDescriptor; at < kLastDescriptor; ++at) {
+    const ssize_t got =
+        ReadData(track, at * kDataBytes, reinterpret_cast<char*>(sector), kDataBytes);
+    if (got < 0) {
+      *error = std::string("the image cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    if (got < static_cast<ssize_t>(kDataBytes) || std::memcmp(sector + 1, "CD001", 5) != 0) break;
+    if (sector[0] == 255) break;  // the set's terminator
+    if (sector[0] != 1) continue;
+    const uint32_t blockSize = static_cast<uint32_t>(sector[128]) | sector[129] << 8;
+    if (blockSize != kDataBytes) {
+      *error = "logical blocks of " + std::to_string(blockSize) + " bytes, not 2048";
+      return false;
+    }
+    *sectors = Le32(sector + 80);
+    if (*sectors > track.sectors) {
+      *error = "cut short: it holds " + std::to_string(track.sectors) + " of the " +
+               std::to_string(*sectors) + " sectors its volume counts";
+      return false;
+    }
+    return true;
+  }
+  *error = "not an ISO 9660 image (no primary volume descriptor at sector 16)";
+  return false;
+}
+
+// A disc name as DOS shows it: no ";n" version, no trailing ".".
+bool DosComponent(std::string name, std::string* dosName) {
+  const size_t version = name.rfind(';');
+  if (version != std::string::npos) name.resize(version);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return DosNameFromHost(name, dosName);
+}
+
+// The DOS path of a disc path ("DATA/FILE.DAT;1"); false when a component
+// has no DOS name.
+bool DosPathOf(const std::string& discPath, std::string* dosPath, std::string* dosName) {
+  dosPath->clear();
+  size_t start = 0;
+  while (start < discPath.size()) {
+    size_t end = discPath.find('/', start);
+    if (end == std::string::npos) end = discPath.size();
+    if (end > start) {
+      const std::string part = discPath.substr(start, end - start);
+      if (part != ".") {
+        if (!DosComponent(part, dosName)) return false;
+        if (!dosPath->empty()) *dosPath += '\\';
+        *dosPath += *dosName;
+      }
+    }
+    start = end + 1;
+  }
+  return !dosPath->empty() && dosPath->size() <= static_cast<size_t>(kDosPathMax);
+}
+
+size_t Depth(const std::string& dosPath) {
+  return static_cast<size_t>(std::count(dosPath.begin(), dosPath.end(), '\\'));
+}
+
+std::string ParentOf(const std::string& dosPath) {
+  const size_t cut = dosPath.rfind('\\');
+  return cut == std::string::npos ? "" : dosPath.substr(0, cut);
+}
+
+// Every entry libarchive reads, parents before children once sorted by depth;
+// an entry whose folder DOS cannot reach is left out.
+bool ReadTree(DiscImage* image, std::string* error) {
+  VolumeStream stream;
+  stream.track = &image->track;
+  stream.size = image->track.sectors * kDataBytes;
+  Archive a = OpenVolume(&stream, error);
+  if (!a) return false;
+  std::vector<DiscEntry> read;
+  std::map<std::string, uint64_t> fileSizes;  // discPath -> size
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int result = archive_read_next_header(a.get(), &entry);
+    if (result == ARCHIVE_EOF) break;
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
+      const char* why = archive_error_string(a.get());
+      *error = std::string("a damaged directory: ") + (why ? why : "unreadable");
+      return false;
+    }
+    const char* path = archive_entry_pathname(entry);
+    if (!path) continue;
+    const char* link = archive_entry_hardlink(entry);
+    const mode_t type = archive_entry_filetype(entry);
+    if (!link && type != AE_IFREG && type != AE_IFDIR) continue;
+    if (!link && type == AE_IFREG) {
+      fileSizes[path] = static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
+    }
+    DiscEntry made;
+    if (!DosPathOf(path, &made.dosPath, &made.dosName)) continue;
+    made.discPath = link ? link : path;
+    made.isDirectory = !link && type == AE_IFDIR;
+    read.push_back(made);
+  }
+  std::stable_sort(read.begin(), read.end(), [](const DiscEntry& x, const DiscEntry& y) {
+    const size_t dx = Depth(x.dosPath), dy = Depth(y.dosPath);
+    return dx != dy ? dx < dy : x.dosPath < y.dosPath;
+  });
+  image->children[""];
+  for (auto& made : read) {
+    const std::string parent = ParentOf(made.dosPath);
+    if (image->byPath.count(made.dosPath) || !image->children.count(parent)) continue;
+    if (!made.isDirectory) {
+      const auto size = fileSizes.find(made.discPath);
+      if (size == fileSizes.end()) continue;  // a link to nothing DOS can read
+      made.size = size->second;
+    }
+    image->byPath[made.dosPath] = image->entries.size();
+    image->children[parent].push_back(image->entries.size());
+    if (made.isDirectory) image->children[made.dosPath];
+    image->entries.push_back(made);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsCueSheetName(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string end = file.substr(file.size() - 4);
+  std::transform(end.begin(), end.end(), end.begin(), [](char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+  });
+  return end == ".cue";
+}
+
+bool OpenDiscImage(const std::string& file, DiscImage* image, std::string* error) {
+  *image = DiscImage{};
+  image->file = file;
+  if (IsCueSheetName(file)) {
+    if (!ReadCueSheet(file, &image->track, error)) return false;
+  } else {
+    image->track.fd = HostFd(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st;
+    if (!image->track.fd.Valid() || fstat(image->track.fd.Get(), &st) != 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      *error = "not a plain file";
+      return false;
+    }
+    image->track.sectorSize = kDataBytes;
+    image->track.sectors = static_cast<uint64_t>(st.st_size) / kDataBytes;
+    if (st.st_size == 0) {
+      *error = "the image is empty";
+      return false;
+    }
+  }
+  uint64_t sectors = 0;
+  if (!CheckVolume(image->track, &sectors, error)) return false;
+  image->bytes = sectors * kDataBytes;
+  return ReadTree(image, error);
+}
+
+int OpenDiscFile(const DiscImage& image, const DiscEntry& entry) {
+  VolumeStream stream;
+  stream.track = &image.track;
+  stream.size = image.track.sectors * kDataBytes;
+  std::string error;
+  Archive a = OpenVolume(&stream, &error);
+  if (!a) {
+    errno = EIO;
+    return -1;
+  }
+  archive_entry* header = nullptr;
+  for (;;) {
+    const int result = archive_read_next_header(a.get(), &header);
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
+      errno = EIO;
+      return -1;
+    }
+    const char* path = archive_entry_pathname(header);
+    if (path && entry.discPath == path && !archive_entry_hardlink(header)) break;
+  }
+  HostFd out(memfd_create(entry.dosName.c_str(), MFD_CLOEXEC));
+  if (!out.Valid()) return -1;
+  uint64_t total = 0;
+  std::unique_ptr<char[]> buffer(new char[kReadBlock]);
+  for (;;) {
+    const la_ssize_t got = archive_read_data(a.get(), buffer.get(), kReadBlock);
+    if (got < 0) {
+      errno = EIO;
+      return -1;
+    }
+    if (got == 0) break;
+    size_t done = 0;
+    while (done < static_cast<size_t>(got)) {
+      const ssize_t put = write(out.Get(), buffer.get() + done, static_cast<size_t>(got) - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return -1;
+      done += static_cast<size_t>(put);
+    }
+    total += static_cast<uint64_t>(got);
+  }
+  if (total != entry.size || lseek(out.Get(), 0, SEEK_SET) != 0) {
+    errno = EIO;
+    return -1;
+  }
+  return out.Release();
+}
