@@ -208,7 +208,7 @@ bool ReadCueSheet(const std::string& sheet, DiscTrack* track, std::string* error
     // A raw sector starts with 00, ten FF and 00, and its header names its mode.
     unsigned char head[16];
     const off_t at = static_cast<off_t>(track->start + 16 * uint64_t{mode->sectorSize});
-    static const unsigned char kSync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    static const unsigned char kSync[12] = {0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
     if (pread(track->fd.Get(), head, sizeof head, at) != sizeof head ||
         std::memcmp(head, kSync, sizeof kSync) != 0 || head[15] != mode->headerMode) {

@@ -245,9 +245,8 @@ bool ReadTree(DiscImage* image, std::string* error) {
 bool IsCueSheetName(const std::string& file) {
   if (file.size() < 4) return false;
   std::string end = file.substr(file.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(), [](char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-  });
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c); });
   return end == ".cue";
 }
 

@@ -22,11 +22,11 @@
 
 // The sectors of the data track.
 struct DiscTrack {
-  HostFd fd;                 // the file holding the sectors, open for reading
-  uint64_t start = 0;        // bytes before the track's first sector
-  uint32_t sectorSize = 0;   // 2048, 2352 or 2336
-  uint32_t dataOffset = 0;   // where the 2048 data bytes start in a sector
-  uint64_t sectors = 0;      // whole sectors from start to the end of the file
+  HostFd fd;                // the file holding the sectors, open for reading
+  uint64_t start = 0;       // bytes before the track's first sector
+  uint32_t sectorSize = 0;  // 2048, 2352 or 2336
+  uint32_t dataOffset = 0;  // where the 2048 data bytes start in a sector
+  uint64_t sectors = 0;     // whole sectors from start to the end of the file
 };
 
 // One file or directory of the disc, under its DOS name.

@@ -98,7 +98,8 @@ int FindOnImage(const DosName& dirName, const std::string& pattern, uint8_t attr
     if (entry.isDirectory && !(attributes & 0x10)) continue;
     // Every file of a CD-ROM is read-only.
     found->attributes = entry.isDirectory ? 0x10 : 0x01;
-    found->size = entry.isDirectory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(entry.size, 0xFFFFFFFF));
+    found->size =
+        entry.isDirectory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(entry.size, 0xFFFFFFFF));
     std::snprintf(found->name, sizeof found->name, "%s", entry.dosName.c_str());
     return kDosOk;
   }
