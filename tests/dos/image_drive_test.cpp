@@ -50,10 +50,10 @@ std::string Observe(char letter) {
   auto note = [&](const std::string& what, int result) {
     seen += what + " -> " + std::to_string(result) + "\n";
   };
-  const char* names[] = {"\\SETUP.CFG",      "\\README",   "\\README.",    "\\LOWER.TXT",
-                         "\\EMPTY.DAT",      "\\DATA",     "\\DATA\\BIG.DAT", "\\data\\sub\\deep.txt",
-                         "\\DATA\\SUB",      "\\MISSING",  "\\NOWHERE\\X.TXT", "\\README\\X",
-                         "\\SETUP.CFG;1",    "\\"};
+  const char* names[] = {"\\SETUP.CFG",   "\\README",  "\\README.",        "\\LOWER.TXT",
+                         "\\EMPTY.DAT",   "\\DATA",    "\\DATA\\BIG.DAT",  "\\data\\sub\\deep.txt",
+                         "\\DATA\\SUB",   "\\MISSING", "\\NOWHERE\\X.TXT", "\\README\\X",
+                         "\\SETUP.CFG;1", "\\"};
   for (const char* name : names) {
     const std::string path = d + name;
     DosFindData found{};
@@ -68,7 +68,8 @@ std::string Observe(char letter) {
       std::string bytes;
       char buffer[4096];
       uint16_t got = 0;
-      while (DosRead(handle, buffer, sizeof buffer, &got) == kDosOk && got > 0) bytes.append(buffer, got);
+      while (DosRead(handle, buffer, sizeof buffer, &got) == kDosOk && got > 0)
+        bytes.append(buffer, got);
       uint32_t length = 0, at = 0;
       DosFileLength(handle, &length);
       note("read " + std::to_string(bytes.size()) + " of " + std::to_string(length) + " hash " +
@@ -93,7 +94,9 @@ std::string Observe(char letter) {
     note("make dir", DosMakeDir(path.c_str()));
     note("remove dir", DosRemoveDir(path.c_str()));
     std::FILE* stream = DosFOpen(path.c_str(), "r+b");
-    note("stream write", stream ? static_cast<int>(std::fputc('x', stream) == EOF || std::fflush(stream) != 0) : -1);
+    note(
+        "stream write",
+        stream ? static_cast<int>(std::fputc('x', stream) == EOF || std::fflush(stream) != 0) : -1);
     if (stream) std::fclose(stream);
     stream = DosFOpen(path.c_str(), "wb");
     note("stream create", stream ? 0 : errno);
@@ -113,7 +116,8 @@ std::string Observe(char letter) {
   DosClose(handle);
   DosChangeDir((d + "\\").c_str());
   DosFindData found{};
-  note(std::string("pattern ") + (DosFindFirst((d + "\\DATA\\*.*").c_str(), 0x10, &found), found.name),
+  note(std::string("pattern ") +
+           (DosFindFirst((d + "\\DATA\\*.*").c_str(), 0x10, &found), found.name),
        DosFindFirst((d + "\\*.TXT").c_str(), 0, &found));
   seen += found.name;
   return seen;
@@ -145,10 +149,12 @@ TEST_F(ImageDriveTest, EveryCallAnswersAsOnTheFolderItWasMadeFrom) {
     IsoMaker maker;
     const RawMode* raw;  // null: the image itself
     uint32_t pregap;
+    bool versionTwo = false;  // README's version on the disc is 2, not 1
   };
   const Case cases[] = {
       {"genisoimage, Rock Ridge and Joliet", IsoMaker::Genisoimage, nullptr, 0},
       {"xorriso", IsoMaker::Xorriso, nullptr, 0},
+      {"a version other than 1", IsoMaker::Genisoimage, nullptr, 0, true},
       {"xorriso as mkisofs", IsoMaker::XorrisoPlain, nullptr, 0},
       {"sheet over the image", IsoMaker::Genisoimage, &testsupport::kMode1Cooked, 0},
       {"MODE1/2352", IsoMaker::Genisoimage, &testsupport::kMode1Raw, 0},
@@ -159,6 +165,13 @@ TEST_F(ImageDriveTest, EveryCallAnswersAsOnTheFolderItWasMadeFrom) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string image = MakeIso(c.maker);
+    if (c.versionTwo) {
+      std::string bytes = ReadHostFile(image);
+      const size_t at = bytes.find("README.;1");
+      ASSERT_NE(at, std::string::npos);
+      bytes[at + 8] = '2';
+      WriteHostFile(image, bytes);
+    }
     if (c.raw) {
       const std::string pregap(c.pregap * c.raw->sectorSize, 'P');
       tree.Write("Track 1.BIN", pregap + testsupport::RawTrack(ReadHostFile(image), *c.raw));
@@ -218,17 +231,19 @@ TEST_F(ImageDriveTest, ADamagedImageIsRefusedWhenItIsOpened) {
       {"cut after the descriptors", iso.substr(0, 20 * 2048), "", "cut short: it holds 20 of the"},
       {"one sector short", iso.substr(0, iso.size() - 2048), "", "cut short"},
       {"a file past the end", moved, "", "a damaged directory: Invalid location of extent"},
-      {"sheet naming a missing track", raw, "FILE \"GONE.BIN\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n",
+      {"sheet naming a missing track", raw,
+       "FILE \"GONE.BIN\" BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n",
        "the track file " + tree.Path("GONE.BIN") + " named by the sheet is missing"},
       {"sheet of audio", raw, "FILE \"T.BIN\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
        "the sheet names no data track"},
-      {"raw track cut short", raw.substr(0, raw.size() / 2), testsupport::CueSheet("T.BIN", testsupport::kMode1Raw),
-       "cut short"},
-      {"2048-byte sectors said to be raw", iso, testsupport::CueSheet("T.BIN", testsupport::kMode1Raw),
-       "holds no MODE1/2352 sectors"},
-      {"raw sectors said to be 2048 bytes", raw, testsupport::CueSheet("T.BIN", testsupport::kMode1Cooked),
-       "not an ISO 9660 image"},
-      {"sheet without a start", raw, "FILE T.BIN BINARY\nTRACK 01 MODE1/2352\n", "track 1 has no INDEX 01"},
+      {"raw track cut short", raw.substr(0, raw.size() / 2),
+       testsupport::CueSheet("T.BIN", testsupport::kMode1Raw), "cut short"},
+      {"2048-byte sectors said to be raw", iso,
+       testsupport::CueSheet("T.BIN", testsupport::kMode1Raw), "holds no MODE1/2352 sectors"},
+      {"raw sectors said to be 2048 bytes", raw,
+       testsupport::CueSheet("T.BIN", testsupport::kMode1Cooked), "not an ISO 9660 image"},
+      {"sheet without a start", raw, "FILE T.BIN BINARY\nTRACK 01 MODE1/2352\n",
+       "track 1 has no INDEX 01"},
       {"empty sheet", raw, " ", "the sheet names no data track"},
   };
   for (const auto& c : cases) {

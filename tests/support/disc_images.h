@@ -110,7 +110,8 @@ inline std::string RawTrack(const std::string& iso, const RawMode& mode) {
 
 // A sheet of one data track in bin, starting after pregapFrames frames of
 // the file.
-inline std::string CueSheet(const std::string& bin, const RawMode& mode, uint32_t pregapFrames = 0) {
+inline std::string CueSheet(const std::string& bin, const RawMode& mode,
+                            uint32_t pregapFrames = 0) {
   char index[16];
   std::snprintf(index, sizeof index, "%02u:%02u:%02u", pregapFrames / 75 / 60,
                 pregapFrames / 75 % 60, pregapFrames % 75);
