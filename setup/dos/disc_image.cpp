@@ -195,9 +195,11 @@ bool ReadTree(DiscImage* image, std::string* error) {
   Archive a = OpenVolume(&stream, error);
   if (!a) return false;
   std::vector<DiscEntry> read;
-  std::map<std::string, uint64_t> fileSizes;  // discPath -> size
+  // A plain file's first header by its path: its number and size. Two
+  // entries may carry one name; the data is found by the header's number.
+  std::map<std::string, std::pair<size_t, uint64_t>> files;
   archive_entry* entry = nullptr;
-  for (;;) {
+  for (size_t header = 0;; ++header) {
     const int result = archive_read_next_header(a.get(), &entry);
     if (result == ARCHIVE_EOF) break;
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
@@ -210,13 +212,16 @@ bool ReadTree(DiscImage* image, std::string* error) {
     const char* link = archive_entry_hardlink(entry);
     const mode_t type = archive_entry_filetype(entry);
     if (!link && type != AE_IFREG && type != AE_IFDIR) continue;
-    if (!link && type == AE_IFREG) {
-      fileSizes[path] = static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
-    }
     DiscEntry made;
+    made.header = header;
+    made.isDirectory = !link && type == AE_IFDIR;
+    if (!link && type == AE_IFREG) {
+      made.size = static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
+      files.emplace(path, std::make_pair(header, made.size));
+    }
     if (!DosPathOf(path, &made.dosPath, &made.dosName)) continue;
     made.discPath = link ? link : path;
-    made.isDirectory = !link && type == AE_IFDIR;
+    made.isLink = link != nullptr;
     read.push_back(made);
   }
   std::stable_sort(read.begin(), read.end(), [](const DiscEntry& x, const DiscEntry& y) {
@@ -227,10 +232,12 @@ bool ReadTree(DiscImage* image, std::string* error) {
   for (auto& made : read) {
     const std::string parent = ParentOf(made.dosPath);
     if (image->byPath.count(made.dosPath) || !image->children.count(parent)) continue;
-    if (!made.isDirectory) {
-      const auto size = fileSizes.find(made.discPath);
-      if (size == fileSizes.end()) continue;  // a link to nothing DOS can read
-      made.size = size->second;
+    if (made.isLink) {
+      // The data is the target's.
+      const auto target = files.find(made.discPath);
+      if (target == files.end()) continue;  // a link to nothing DOS can read
+      made.header = target->second.first;
+      made.size = target->second.second;
     }
     image->byPath[made.dosPath] = image->entries.size();
     image->children[parent].push_back(image->entries.size());
@@ -290,14 +297,17 @@ int OpenDiscFile(const DiscImage& image, const DiscEntry& entry) {
     return -1;
   }
   archive_entry* header = nullptr;
-  for (;;) {
+  for (size_t number = 0; number <= entry.header; ++number) {
     const int result = archive_read_next_header(a.get(), &header);
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
       errno = EIO;
       return -1;
     }
-    const char* path = archive_entry_pathname(header);
-    if (path && entry.discPath == path && !archive_entry_hardlink(header)) break;
+  }
+  const char* path = archive_entry_pathname(header);
+  if (!path || entry.discPath != path || archive_entry_hardlink(header)) {
+    errno = EIO;  // the image is no longer what it was when it was opened
+    return -1;
   }
   HostFd out(memfd_create(entry.dosName.c_str(), MFD_CLOEXEC));
   if (!out.Valid()) return -1;

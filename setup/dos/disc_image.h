@@ -34,7 +34,9 @@ struct DiscEntry {
   std::string dosName;   // upper case 8.3
   std::string dosPath;   // from the root, components joined by "\"
   std::string discPath;  // the name libarchive gives it (a link's target for a link)
+  size_t header = 0;     // which of libarchive's headers holds the data, from 0
   bool isDirectory = false;
+  bool isLink = false;  // a second name of a file (libarchive's hard link)
   uint64_t size = 0;
 };
 

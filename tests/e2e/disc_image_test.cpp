@@ -56,7 +56,8 @@ class DiscImage : public ::testing::Test {
   // (drive C:) holding the medium's printer list.
   PipedRun Install(const std::string& medium, const TempDir& work) const {
     std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work.Path("PRINTER.LST"));
-    return RunPiped(SETUP_BIN, {"--answers", "-", "--cdrom", "D=" + medium, "--drive", "C=" + work.Path()},
+    return RunPiped(SETUP_BIN,
+                    {"--answers", "-", "--cdrom", "D=" + medium, "--drive", "C=" + work.Path()},
                     work.Path(), kSteps);
   }
   TempDir images_{"e2e-images-"};
@@ -70,13 +71,16 @@ TEST_F(DiscImage, AnInstallFromAnImageWritesWhatAnInstallFromItsFolderWrites) {
   const auto expected = HostFileTree(fromFolder.Path());
   ASSERT_TRUE(expected.count("GAMES/TIDEPOOL/DATA/TIDEPOOL.DAT") && expected.count("MIDI.DRV") &&
               expected.count("GAMES/TIDEPOOL/PRESETS.DEF"));
-  EXPECT_EQ(expected.at("MIDI.DRV"), ReadHostFile((DemoMedium() / "MAKERDSK/MCARDSER.DRV").string()));
+  EXPECT_EQ(expected.at("MIDI.DRV"),
+            ReadHostFile((DemoMedium() / "MAKERDSK/MCARDSER.DRV").string()));
 
   ASSERT_TRUE(testsupport::MakeIso(testsupport::IsoMaker::Xorriso, DemoMedium().string(),
                                    images_.Path("xorriso.iso")));
-  images_.Write("DEMO.BIN", testsupport::RawTrack(ReadHostFile(DemoImage()), testsupport::kMode1Raw));
+  images_.Write("DEMO.BIN",
+                testsupport::RawTrack(ReadHostFile(DemoImage()), testsupport::kMode1Raw));
   images_.Write("demo.cue", testsupport::CueSheet("DEMO.BIN", testsupport::kMode1Raw));
-  for (const std::string& image : {DemoImage(), images_.Path("xorriso.iso"), images_.Path("demo.cue")}) {
+  for (const std::string& image :
+       {DemoImage(), images_.Path("xorriso.iso"), images_.Path("demo.cue")}) {
     SCOPED_TRACE(image);
     TempDir work("e2e-image-");
     const PipedRun run = Install(image, work);
@@ -89,7 +93,8 @@ TEST_F(DiscImage, AnInstallFromAnImageWritesWhatAnInstallFromItsFolderWrites) {
 }
 
 TEST_F(DiscImage, CheckReadsAnImageAsItReadsTheFolder) {
-  const PipedRun folder = RunPiped(SETUP_BIN, {"--check", DemoMedium().string()}, images_.Path(), "");
+  const PipedRun folder =
+      RunPiped(SETUP_BIN, {"--check", DemoMedium().string()}, images_.Path(), "");
   const PipedRun image = RunPiped(SETUP_BIN, {"--check", DemoImage()}, images_.Path(), "");
   ASSERT_TRUE(folder.finished && image.finished);
   EXPECT_EQ(image.code, folder.code);
@@ -111,7 +116,8 @@ TEST_F(DiscImage, ADamagedImageEndsSetupAndTheCheckBeforeAnythingIsWritten) {
   } cases[] = {
       {images_.Path("cut.iso"), "cut short: it holds "},
       {images_.Path("empty.iso"), "the image is empty"},
-      {images_.Path("gone.cue"), "the track file " + images_.Path("GONE.BIN") + " named by the sheet is missing"},
+      {images_.Path("gone.cue"),
+       "the track file " + images_.Path("GONE.BIN") + " named by the sheet is missing"},
   };
   for (const auto& c : cases) {
     const std::vector<std::vector<std::string>> runs = {
