@@ -20,7 +20,9 @@ namespace {
 constexpr uint32_t kDataBytes = 2048;
 constexpr uint64_t kFirstDescriptor = 16;
 constexpr uint64_t kLastDescriptor = kFirstDescriptor + 32;
-constexpr size_t kReadBlock = 64 * 1024;
+// Directories are read in small blocks, a file's data in large ones.
+constexpr size_t kTreeBlock = 64 * 1024;
+constexpr size_t kDataBlock = 1024 * 1024;
 
 // Reads the data bytes of the track's sectors at a place of the volume, as
 // if they lay one after the other; short at the end of the track.
@@ -53,12 +55,19 @@ struct VolumeStream {
   const DiscTrack* track = nullptr;
   uint64_t pos = 0;
   uint64_t size = 0;
-  std::unique_ptr<char[]> block{new char[kReadBlock]};
+  size_t blockSize = kTreeBlock;  // of the next read
+  std::unique_ptr<char[]> block;   // not cleared: every read fills what it returns
+  size_t blockHeld = 0;
 };
 
 la_ssize_t StreamRead(archive* a, void* data, const void** block) {
   auto* s = static_cast<VolumeStream*>(data);
-  const ssize_t got = ReadData(*s->track, s->pos, s->block.get(), kReadBlock);
+  // libarchive is done with the last block when it asks for the next one.
+  if (s->blockHeld != s->blockSize) {
+    s->block.reset(new char[s->blockSize]);
+    s->blockHeld = s->blockSize;
+  }
+  const ssize_t got = ReadData(*s->track, s->pos, s->block.get(), s->blockHeld);
   if (got < 0) {
     archive_set_error(a, errno, "the image cannot be read: %s", std::strerror(errno));
     return ARCHIVE_FATAL;
@@ -312,22 +321,29 @@ int OpenDiscFile(const DiscImage& image, const DiscEntry& entry) {
   HostFd out(memfd_create(entry.dosName.c_str(), MFD_CLOEXEC));
   if (!out.Valid()) return -1;
   uint64_t total = 0;
-  std::unique_ptr<char[]> buffer(new char[kReadBlock]);
+  // The blocks are libarchive's own, in place: no copy between them.
+  // A small file needs no more than its own sectors and the next one.
+  stream.blockSize = static_cast<size_t>(
+      std::min<uint64_t>(kDataBlock, (entry.size / kDataBytes + 2) * kDataBytes));
   for (;;) {
-    const la_ssize_t got = archive_read_data(a.get(), buffer.get(), kReadBlock);
-    if (got < 0) {
+    const void* block = nullptr;
+    size_t got = 0;
+    la_int64_t offset = 0;
+    const int result = archive_read_data_block(a.get(), &block, &got, &offset);
+    if (result == ARCHIVE_EOF) break;
+    if (result != ARCHIVE_OK || offset != static_cast<la_int64_t>(total)) {
       errno = EIO;
       return -1;
     }
-    if (got == 0) break;
+    const char* bytes = static_cast<const char*>(block);
     size_t done = 0;
-    while (done < static_cast<size_t>(got)) {
-      const ssize_t put = write(out.Get(), buffer.get() + done, static_cast<size_t>(got) - done);
+    while (done < got) {
+      const ssize_t put = write(out.Get(), bytes + done, got - done);
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return -1;
       done += static_cast<size_t>(put);
     }
-    total += static_cast<uint64_t>(got);
+    total += got;
   }
   if (total != entry.size || lseek(out.Get(), 0, SEEK_SET) != 0) {
     errno = EIO;

@@ -1,5 +1,6 @@
 #include "setup/dos/image_drive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -13,7 +14,19 @@
 
 namespace {
 std::array<std::unique_ptr<DiscImage>, kDosDriveCount> images;
+// The file last read out of each drive's image, kept for the next open of
+// it (a copy opens its source twice: to see that it opens, then to copy).
+struct ReadOut {
+  const DiscEntry* entry = nullptr;
+  HostFd fd;
+};
+std::array<ReadOut, kDosDriveCount> readOut;
 const ModuleReset kReset(ResetImageDrives);
+
+// A file of its own on the read-out copy: its own position, read only.
+int OpenAgain(int fd) {
+  return open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+}
 
 const DiscImage* ImageOf(int drive) {
   if (!DriveEntry(drive).image) return nullptr;
@@ -35,6 +48,7 @@ bool MountImageDrive(int drive, const std::string& file, std::string* error) {
   if (!OpenDiscImage(file, image.get(), error)) return false;
   MountDrive(drive, DriveKind::CdRom, file);
   MarkImageDrive(drive);
+  readOut[static_cast<size_t>(drive)] = ReadOut{};
   images[static_cast<size_t>(drive)] = std::move(image);
   return true;
 }
@@ -83,7 +97,18 @@ int OpenOnImage(int drive, const std::string& relPath) {
     errno = entry ? EISDIR : ENOENT;
     return -1;
   }
-  return OpenDiscFile(*image, *entry);
+  ReadOut& last = readOut[static_cast<size_t>(drive)];
+  if (last.entry != entry) {
+    last = ReadOut{};
+    HostFd fd(OpenDiscFile(*image, *entry));
+    if (!fd.Valid()) return -1;
+    last = ReadOut{entry, std::move(fd)};
+  }
+  const int again = OpenAgain(last.fd.Get());
+  if (again >= 0) return again;
+  // Without /proc the read-out copy itself is handed over.
+  last.entry = nullptr;
+  return last.fd.Release();
 }
 
 int FindOnImage(const DosName& dirName, const std::string& pattern, uint8_t attributes,
@@ -112,5 +137,6 @@ uint64_t ImageBytes(int drive) {
 }
 
 void ResetImageDrives() {
+  for (auto& file : readOut) file = ReadOut{};
   for (auto& image : images) image.reset();
 }

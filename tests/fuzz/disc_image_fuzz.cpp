@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       file = dir.Path("disc.iso");
       break;
     case 1:
-      dir.Write("DISC.BIN", testsupport::RawTrack(std::string(16 * 2048, '\0') + rest +
-                                                       std::string(2047, '\0'),
-                                                   testsupport::kMode1Raw));
+      dir.Write("DISC.BIN",
+                testsupport::RawTrack(std::string(16 * 2048, '\0') + rest + std::string(2047, '\0'),
+                                      testsupport::kMode1Raw));
       dir.Write("disc.cue", testsupport::CueSheet("DISC.BIN", testsupport::kMode1Raw));
       file = dir.Path("disc.cue");
       break;
