@@ -86,8 +86,7 @@ double InstallMs(const std::string& medium, const std::string& scratch) {
     _exit(127);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1;
   const double ms = Now() - start;
   return std::filesystem::exists(work + "/TIDEPOOL/DATA/TIDEPOOL.DAT") ? ms : -1;

@@ -54,9 +54,10 @@ ssize_t ReadData(const DiscTrack& track, uint64_t at, char* buffer, size_t count
 struct VolumeStream {
   const DiscTrack* track = nullptr;
   uint64_t pos = 0;
+  uint64_t blockAt = 0;  // where the last block read starts
   uint64_t size = 0;
   size_t blockSize = kTreeBlock;  // of the next read
-  std::unique_ptr<char[]> block;   // not cleared: every read fills what it returns
+  std::unique_ptr<char[]> block;  // not cleared: every read fills what it returns
   size_t blockHeld = 0;
 };
 
@@ -67,6 +68,7 @@ la_ssize_t StreamRead(archive* a, void* data, const void** block) {
     s->block.reset(new char[s->blockSize]);
     s->blockHeld = s->blockSize;
   }
+  s->blockAt = s->pos;
   const ssize_t got = ReadData(*s->track, s->pos, s->block.get(), s->blockHeld);
   if (got < 0) {
     archive_set_error(a, errno, "the image cannot be read: %s", std::strerror(errno));
@@ -295,36 +297,73 @@ bool OpenDiscImage(const std::string& file, DiscImage* image, std::string* error
   return ReadTree(image, error);
 }
 
+namespace {
+// The volume opened by libarchive with the entry's data next; null with
+// errno EIO.
+Archive OpenAtData(const DiscImage& image, const DiscEntry& entry, VolumeStream* stream) {
+  stream->track = &image.track;
+  stream->size = image.track.sectors * kDataBytes;
+  std::string error;
+  Archive a = OpenVolume(stream, &error);
+  archive_entry* header = nullptr;
+  for (size_t number = 0; a && number <= entry.header; ++number) {
+    const int result = archive_read_next_header(a.get(), &header);
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) a.reset();
+  }
+  const char* path = a ? archive_entry_pathname(header) : nullptr;
+  // Anything else: the image is no longer what it was when it was opened.
+  if (!path || entry.discPath != path || archive_entry_hardlink(header)) {
+    errno = EIO;
+    return nullptr;
+  }
+  // A small file needs no more than its own sectors and the next one.
+  stream->blockSize = static_cast<size_t>(
+      std::min<uint64_t>(kDataBlock, (entry.size / kDataBytes + 2) * kDataBytes));
+  return a;
+}
+}  // namespace
+
+ssize_t ReadDiscData(const DiscImage& image, uint64_t at, char* buffer, size_t count) {
+  if (at >= image.bytes) return 0;
+  return ReadData(image.track, at, buffer,
+                  static_cast<size_t>(std::min<uint64_t>(count, image.bytes - at)));
+}
+
+bool FindDiscFileRun(const DiscImage& image, const DiscEntry& entry, uint64_t* start) {
+  VolumeStream stream;
+  Archive a = OpenAtData(image, entry, &stream);
+  if (!a) return false;
+  uint64_t total = 0;
+  for (;;) {
+    const void* block = nullptr;
+    size_t got = 0;
+    la_int64_t offset = 0;
+    const int result = archive_read_data_block(a.get(), &block, &got, &offset);
+    if (result == ARCHIVE_EOF) break;
+    const char* bytes = static_cast<const char*>(block);
+    const char* held = stream.block.get();
+    // Each block lies in the one the stream read last, right after the last.
+    if (result != ARCHIVE_OK || offset != static_cast<la_int64_t>(total) || !held || bytes < held ||
+        bytes + got > held + stream.blockHeld) {
+      return false;
+    }
+    const uint64_t at = stream.blockAt + static_cast<uint64_t>(bytes - held);
+    if (total == 0) *start = at;
+    if (at != *start + total) return false;
+    total += got;
+  }
+  if (total == 0) *start = 0;
+  return total == entry.size && *start + total <= image.bytes;
+}
+
 int OpenDiscFile(const DiscImage& image, const DiscEntry& entry) {
   VolumeStream stream;
-  stream.track = &image.track;
-  stream.size = image.track.sectors * kDataBytes;
-  std::string error;
-  Archive a = OpenVolume(&stream, &error);
-  if (!a) {
-    errno = EIO;
-    return -1;
-  }
-  archive_entry* header = nullptr;
-  for (size_t number = 0; number <= entry.header; ++number) {
-    const int result = archive_read_next_header(a.get(), &header);
-    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
-      errno = EIO;
-      return -1;
-    }
-  }
-  const char* path = archive_entry_pathname(header);
-  if (!path || entry.discPath != path || archive_entry_hardlink(header)) {
-    errno = EIO;  // the image is no longer what it was when it was opened
-    return -1;
-  }
+  Archive a = OpenAtData(image, entry, &stream);
+  if (!a) return -1;
   HostFd out(memfd_create(entry.dosName.c_str(), MFD_CLOEXEC));
   if (!out.Valid()) return -1;
   uint64_t total = 0;
   // The blocks are libarchive's own, in place: no copy between them.
-  // A small file needs no more than its own sectors and the next one.
-  stream.blockSize = static_cast<size_t>(
-      std::min<uint64_t>(kDataBlock, (entry.size / kDataBytes + 2) * kDataBytes));
   for (;;) {
     const void* block = nullptr;
     size_t got = 0;

@@ -62,3 +62,13 @@ bool IsCueSheetName(const std::string& file);
 // for reading at its start; -1 with errno (EIO for a disc that cannot be
 // read there).
 int OpenDiscFile(const DiscImage& image, const DiscEntry& entry);
+
+// Where a plain file's data starts in the volume when libarchive reads it
+// from one run of sectors, as every file of one extent lies: the whole file
+// is read through libarchive once to know. False otherwise (a file of
+// several extents, a disc that cannot be read there).
+bool FindDiscFileRun(const DiscImage& image, const DiscEntry& entry, uint64_t* start);
+
+// count bytes of the volume from at, into buffer; short at the volume's
+// end; -1 with errno.
+ssize_t ReadDiscData(const DiscImage& image, uint64_t at, char* buffer, size_t count);

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "setup/base/module_state.h"
@@ -13,7 +16,10 @@
 #include "setup/dos/dos_drives.h"
 
 namespace {
-std::array<std::unique_ptr<DiscImage>, kDosDriveCount> images;
+std::array<std::shared_ptr<DiscImage>, kDosDriveCount> images;
+// Where each file of an image lies when it can be read in place (found on
+// its first open): entry index -> start, or UINT64_MAX when it cannot.
+std::array<std::map<size_t, uint64_t>, kDosDriveCount> runs;
 // The file last read out of each drive's image, kept for the next open of
 // it (a copy opens its source twice: to see that it opens, then to copy).
 struct ReadOut {
@@ -21,6 +27,7 @@ struct ReadOut {
   HostFd fd;
 };
 std::array<ReadOut, kDosDriveCount> readOut;
+bool readsInPlace = true;
 const ModuleReset kReset(ResetImageDrives);
 
 // A file of its own on the read-out copy: its own position, read only.
@@ -44,11 +51,12 @@ bool MountImageDrive(int drive, const std::string& file, std::string* error) {
     *error = "no such drive";
     return false;
   }
-  auto image = std::make_unique<DiscImage>();
+  auto image = std::make_shared<DiscImage>();
   if (!OpenDiscImage(file, image.get(), error)) return false;
   MountDrive(drive, DriveKind::CdRom, file);
   MarkImageDrive(drive);
   readOut[static_cast<size_t>(drive)] = ReadOut{};
+  runs[static_cast<size_t>(drive)].clear();
   images[static_cast<size_t>(drive)] = std::move(image);
   return true;
 }
@@ -90,12 +98,26 @@ HostResult MapOnImage(const DosName& name, HostName* host) {
   return HostResult::Ok;
 }
 
-int OpenOnImage(int drive, const std::string& relPath) {
+int OpenOnImage(int drive, const std::string& relPath, ImageRun* run) {
+  *run = ImageRun{};
   const DiscImage* image = ImageOf(drive);
   const DiscEntry* entry = image ? EntryOf(*image, relPath) : nullptr;
   if (!entry || entry->isDirectory) {
     errno = entry ? EISDIR : ENOENT;
     return -1;
+  }
+  const size_t index = static_cast<size_t>(entry - image->entries.data());
+  auto& known = runs[static_cast<size_t>(drive)];
+  auto at = known.find(index);
+  if (at == known.end()) {
+    uint64_t start = 0;
+    at = known.emplace(index, FindDiscFileRun(*image, *entry, &start) ? start : UINT64_MAX).first;
+  }
+  if (at->second != UINT64_MAX && readsInPlace) {
+    const int fd = fcntl(image->track.fd.Get(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    *run = ImageRun{images[static_cast<size_t>(drive)], at->second, entry->size, 0};
+    return fd;
   }
   ReadOut& last = readOut[static_cast<size_t>(drive)];
   if (last.entry != entry) {
@@ -131,12 +153,61 @@ int FindOnImage(const DosName& dirName, const std::string& pattern, uint8_t attr
   return kDosNoMoreFiles;
 }
 
+ssize_t ReadImageRun(ImageRun* run, void* buffer, size_t count) {
+  if (run->pos >= run->size) return 0;
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, run->size - run->pos));
+  const ssize_t got =
+      ReadDiscData(*run->image, run->start + run->pos, static_cast<char*>(buffer), wanted);
+  if (got > 0) run->pos += static_cast<uint64_t>(got);
+  return got;
+}
+
+off_t SeekImageRun(ImageRun* run, off_t offset, int whence) {
+  const int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<int64_t>(run->pos)
+                                            : static_cast<int64_t>(run->size);
+  if (offset < -base) {
+    errno = EINVAL;
+    return -1;
+  }
+  run->pos = static_cast<uint64_t>(base + offset);
+  return static_cast<off_t>(run->pos);
+}
+
+namespace {
+ssize_t StreamRead(void* cookie, char* buffer, size_t count) {
+  return ReadImageRun(static_cast<ImageRun*>(cookie), buffer, count);
+}
+int StreamSeek(void* cookie, off64_t* offset, int whence) {
+  const off_t at = SeekImageRun(static_cast<ImageRun*>(cookie), *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+int StreamClose(void* cookie) {
+  delete static_cast<ImageRun*>(cookie);
+  return 0;
+}
+}  // namespace
+
+std::FILE* ImageRunStream(const ImageRun& run) {
+  auto* cookie = new ImageRun(run);
+  std::FILE* stream = fopencookie(
+      cookie, "rb", cookie_io_functions_t{StreamRead, nullptr, StreamSeek, StreamClose});
+  if (!stream) delete cookie;
+  return stream;
+}
+
 uint64_t ImageBytes(int drive) {
   const DiscImage* image = ImageOf(drive);
   return image ? image->bytes : 0;
 }
 
+void SetImageReadsInPlace(bool inPlace) { readsInPlace = inPlace; }
+
 void ResetImageDrives() {
+  readsInPlace = true;
   for (auto& file : readOut) file = ReadOut{};
+  for (auto& known : runs) known.clear();
   for (auto& image : images) image.reset();
 }

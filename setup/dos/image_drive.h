@@ -5,7 +5,10 @@
 // write is refused as on any CD-ROM, before it reaches the image.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "setup/dos/dos_files.h"
@@ -26,13 +29,36 @@ bool ImageRootHoldsFile(int drive, const std::string& dosName);
 // MapBeneath's answer on an image drive: relPath is the DOS path on the disc,
 // hostPath the image file followed by it, for messages.
 HostResult MapOnImage(const DosName& name, HostName* host);
-// A file found by MapOnImage, open for reading; -1 with errno.
-int OpenOnImage(int drive, const std::string& relPath);
+struct DiscImage;
+
+// A file of an image read in place: its data lies in one run of the volume.
+struct ImageRun {
+  std::shared_ptr<const DiscImage> image;  // null: not read in place
+  uint64_t start = 0;
+  uint64_t size = 0;
+  uint64_t pos = 0;
+};
+
+// A file found by MapOnImage, open for reading; -1 with errno. Where its
+// data can be read in place, *run says where and the descriptor is only a
+// placeholder for the handle (the image's); else the descriptor holds a copy
+// of the file read out of the image.
+int OpenOnImage(int drive, const std::string& relPath, ImageRun* run);
+// Reads at the run's position and moves it on; -1 with errno.
+ssize_t ReadImageRun(ImageRun* run, void* buffer, size_t count);
+// lseek's answer on a run (whence SEEK_SET, SEEK_CUR or SEEK_END).
+off_t SeekImageRun(ImageRun* run, off_t offset, int whence);
+// The C stream of a run, read only; null with errno.
+std::FILE* ImageRunStream(const ImageRun& run);
 // DosFindFirst in the folder dirName of an image drive.
 int FindOnImage(const DosName& dirName, const std::string& pattern, uint8_t attributes,
                 DosFindData* found);
 // The disc's size in bytes.
 uint64_t ImageBytes(int drive);
+
+// Every file is read out of the image, none read in place (for tests: both
+// ways must read alike).
+void SetImageReadsInPlace(bool inPlace);
 
 // Closes every image.
 void ResetImageDrives();

@@ -183,6 +183,11 @@ TEST_F(ImageDriveTest, EveryCallAnswersAsOnTheFolderItWasMadeFrom) {
     ASSERT_TRUE(MountImageDrive(3, image, &error)) << error;
     EXPECT_TRUE(IsImageDrive(3));
     EXPECT_EQ(Observe('D'), expected);
+    // The same with every file read out of the image first.
+    SetImageReadsInPlace(false);
+    ASSERT_TRUE(MountImageDrive(3, image, &error)) << error;
+    EXPECT_EQ(Observe('D'), expected);
+    SetImageReadsInPlace(true);
     // Free space: none; the disc's size in clusters.
     uint16_t spc = 0, bps = 0, avail = 1, total = 0;
     DosDiskFree(4, &spc, &bps, &avail, &total);
