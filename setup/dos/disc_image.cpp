@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kDataBytes = 2048;
 constexpr uint64_t kFirstDescriptor = 16;
 constexpr uint64_t kLastDescriptor = kFirstDescriptor + 32;
+constexpr uint64_t kShortestRecord = 34;  // a directory record with a name of 1 byte
 // Directories are read in small blocks, a file's data in large ones.
 constexpr size_t kTreeBlock = 64 * 1024;
 constexpr size_t kDataBlock = 1024 * 1024;
@@ -209,8 +210,16 @@ bool ReadTree(DiscImage* image, std::string* error) {
   // A plain file's first header by its path: its number and size. Two
   // entries may carry one name; the data is found by the header's number.
   std::map<std::string, std::pair<size_t, uint64_t>> files;
+  // Every entry has a directory record of its own, of 34 bytes at least: a
+  // tree with more entries reuses folders (each met again, and what is in
+  // it), which could go on for ever.
+  const uint64_t most = image->bytes / kShortestRecord + 1;
   archive_entry* entry = nullptr;
   for (size_t header = 0;; ++header) {
+    if (header > most) {
+      *error = "a damaged directory: more entries than an image of its size holds";
+      return false;
+    }
     const int result = archive_read_next_header(a.get(), &entry);
     if (result == ARCHIVE_EOF) break;
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {

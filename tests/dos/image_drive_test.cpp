@@ -225,6 +225,17 @@ TEST_F(ImageDriveTest, ADamagedImageIsRefusedWhenItIsOpened) {
   ASSERT_NE(name, std::string::npos);
   const uint32_t far = static_cast<uint32_t>(iso.size() / 2048 + 10);
   for (int i = 0; i < 4; ++i) moved[name - 33 + 2 + i] = static_cast<char>(far >> (8 * i));
+  // A folder that holds the root again: its record takes the root's extent
+  // and size from the primary volume descriptor's root record (byte 156).
+  std::string looped = iso;
+  size_t data = 0;
+  while ((data = looped.find("\x04"
+                             "DATA",
+                             data + 1)) != std::string::npos &&
+         (data < 32 || !(looped[data - 32 + 25] & 0x02))) {
+  }
+  ASSERT_NE(data, std::string::npos);
+  looped.replace(data - 32 + 2, 16, iso, 16 * 2048 + 156 + 2, 16);
   const struct {
     const char* what;
     std::string image;  // "" for none
@@ -247,6 +258,7 @@ TEST_F(ImageDriveTest, ADamagedImageIsRefusedWhenItIsOpened) {
        testsupport::CueSheet("T.BIN", testsupport::kMode1Raw), "holds no MODE1/2352 sectors"},
       {"raw sectors said to be 2048 bytes", raw,
        testsupport::CueSheet("T.BIN", testsupport::kMode1Cooked), "not an ISO 9660 image"},
+      {"a folder that holds the root", looped, "", "a damaged directory"},
       {"sheet without a start", raw, "FILE T.BIN BINARY\nTRACK 01 MODE1/2352\n",
        "track 1 has no INDEX 01"},
       {"empty sheet", raw, " ", "the sheet names no data track"},
