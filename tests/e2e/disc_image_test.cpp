@@ -4,7 +4,8 @@
 // it; a replayed run (drivers from the medium and from a folder of its
 // drive, a preset, an install with its AddFiles) writes byte for byte what
 // the same run on the folder writes; --check reads the image as it reads the
-// folder; a damaged image ends setup and --check with one line and status 2
+// folder, and the DOS emulator starts the installed program from the same
+// image; a damaged image ends setup and --check with one line and status 2
 // before anything is written.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "demo/medium_data.h"
 #include "tests/e2e/demo_medium.h"
+#include "tests/e2e/dos_emulator.h"
 #include "tests/e2e/piped_run.h"
 #include "tests/support/disc_images.h"
 #include "tests/support/temp_dir.h"
@@ -90,6 +93,23 @@ TEST_F(DiscImage, AnInstallFromAnImageWritesWhatAnInstallFromItsFolderWrites) {
     EXPECT_EQ(run.out, folderRun.out);
     EXPECT_TRUE(HostFileTree(work.Path()) == expected);
   }
+}
+
+// The DOS emulator mounts the same image at the same letter: the installed
+// batch file starts the product from it, in the destination.
+TEST_F(DiscImage, TheEmulatorStartsTheInstalledProgramFromTheSameImage) {
+  TempDir work("e2e-image-");
+  const PipedRun install = Install(DemoImage(), work);
+  ASSERT_TRUE(install.finished);
+  ASSERT_EQ(install.code, 0) << install.err;
+  const DosEmulatorRun run =
+      RunInDosEmulator(work.Path(), images_.Path(),
+                       {"mount -u d", "imgmount d \"" + DemoImage() + "\" -t iso",
+                        "d:", "call C:\\GAMES\\TIDEPOOL\\TPTOUR.BAT"},
+                       120000);
+  ASSERT_TRUE(run.started) << run.output;
+  ASSERT_TRUE(run.finished) << run.output;
+  EXPECT_EQ(work.Read(demo::kStartLog), "TPTOUR\r\nC:\\GAMES\\TIDEPOOL\r\n") << run.output;
 }
 
 TEST_F(DiscImage, CheckReadsAnImageAsItReadsTheFolder) {
