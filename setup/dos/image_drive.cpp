@@ -69,7 +69,7 @@ int ImageDriveOf(const std::string& file) {
   for (int drive = 0; drive < kDosDriveCount; ++drive) {
     const DiscImage* image = ImageOf(drive);
     struct stat st;
-    if (image && stat(image->file.c_str(), &st) == 0 && st.st_dev == wanted.st_dev &&
+    if (image && stat(DriveEntry(drive).hostRoot.c_str(), &st) == 0 && st.st_dev == wanted.st_dev &&
         st.st_ino == wanted.st_ino) {
       return drive;
     }
