@@ -90,6 +90,12 @@ Bytes SetupCfg() {
 
   PutLine(out, std::string("[") + demo::kMidiCardSection + "]");
   for (const auto& entry : demo::kMidiCards) PutLine(out, TableLine(entry, true));
+  PutLine(out, "");
+
+  PutLine(out, "[Emulator]");
+  PutLine(out, "; the DOS emulator's card for each driver");
+  for (const auto& line : demo::kEmulatorLines)
+    PutLine(out, std::string(line.driver) + "=" + line.card);
   return out;
 }
 
@@ -146,7 +152,8 @@ Bytes PresetFile(int number) {
 // ---- program stand-ins ------------------------------------------------------
 
 // A batch file with DOS line ends: what it stands for, the directory it was
-// started in, and the same two lines appended to the log on C:.
+// started in, and the same two lines and the emulator's sound card variables
+// appended to the log on C:.
 Bytes StandInBatch(const demo::StandIn& standIn) {
   const std::string log = std::string("C:\\") + demo::kStartLog;
   Bytes out;
@@ -156,6 +163,8 @@ Bytes StandInBatch(const demo::StandIn& standIn) {
   PutLine(out, "CD");
   PutLine(out, std::string("ECHO ") + standIn.stem + ">>" + log);
   PutLine(out, "CD>>" + log);
+  PutLine(out, "ECHO BLASTER=%BLASTER%>>" + log);
+  PutLine(out, "ECHO ULTRASND=%ULTRASND%>>" + log);
   return out;
 }
 

@@ -174,6 +174,20 @@ constexpr TableEntry kMidiCards[] = {
     {"MCARDSER.DRV", 0, "Serial MIDI Interface", 0},
 };
 
+// The [Emulator] section: the card of the DOS emulator each driver drives,
+// for the profile setup writes after an install. The missing studio card's
+// driver has none, so its section is left to the emulator.
+struct EmulatorEntry {
+  const char* driver;
+  const char* card;
+};
+constexpr EmulatorEntry kEmulatorLines[] = {
+    {"DSND8.DRV", "sbpro1"},  {"DSND16.DRV", "sb16"},     {"DWAVE.DRV", "gus"},
+    {"DDAC.DRV", "none"},     {"MGENMIDI.DRV", "mpu401"}, {"MMT32.DRV", "mpu401"},
+    {"MFMSYN.DRV", "adlib"},  {"MWAVETBL.DRV", "gus"},    {"MUARTCRD.DRV", "mpu401"},
+    {"MCARDSER.DRV", "none"},
+};
+
 // The PRESETn.DEF files on the medium: one for each preset number of the MIDI
 // table.
 constexpr int kPresets[] = {12, 20, 40, 41};
@@ -239,7 +253,8 @@ constexpr MediumFile kAddedFiles[] = {
 // Stand-ins for the programs the installed batch files start from the
 // medium: SETUP (setup itself runs on the host) and the two AddBatchs
 // programs. Each is a DOS batch file that says what it stands for, shows the
-// directory it was started in and appends its name and that directory to
+// directory it was started in and appends its name, that directory and the
+// sound card variables a DOS emulator sets (BLASTER, ULTRASND) to
 // C:\STARTED.LOG, so what an installed batch file did can be looked at later.
 struct StandIn {
   const char* stem;  // the batch file is stem.BAT

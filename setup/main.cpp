@@ -30,12 +30,25 @@ bool RefusedOnReadOnlyDrive() {
   return true;
 }
 
+// The product's own drive C: is made when it is not there yet (it may be the
+// current directory), then the work directory is locked: one setup per
+// directory, before anything is drawn, read or written. 0, or the status to
+// end with.
+int MakeDrivesAndLock() {
+  std::string error;
+  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
+  std::string workDir;
+  if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
+    return StartFailed("setup is already running in " + workDir, 2);
+  return 0;
+}
+
 // No terminal: the program draws on the grid alone and takes every answer
 // from the file.
 int Replay(const std::string& file) {
   std::string error;
   if (!StartReplayingAnswers(file, &error)) return StartFailed(error, 2);
-  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
+  if (const int status = MakeDrivesAndLock()) return status;
   IgnoreBrokenPipe();
   // As in a terminal: a file-size limit fails the write, an ending signal
   // first puts a driver's backup back.
@@ -70,14 +83,13 @@ int main(int argc, char** argv) {
   }
   // Nothing is made on disk nor written to the terminal before these checks.
   if (RefusedOnReadOnlyDrive()) return 2;
-  // One setup per work directory, before anything is drawn, read or written.
-  std::string workDir;
-  if (LockWorkDirectory(&workDir) == WorkDirLock::Busy)
-    return StartFailed("setup is already running in " + workDir, 2);
   if (answers.use == AnswersUse::Replay) return Replay(answers.file);
-  if (terminal.plain || TerminalTakesLinesOnly(&error)) return RunLineInterface(answers, error);
+  if (terminal.plain || TerminalTakesLinesOnly(&error)) {
+    if (const int status = MakeDrivesAndLock()) return status;
+    return RunLineInterface(answers, error);
+  }
   if (!TerminalAvailable(&error)) return StartFailed(error, 1);
-  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
+  if (const int status = MakeDrivesAndLock()) return status;
   if (answers.use == AnswersUse::Record && !StartRecording(answers.file, &error))
     return StartFailed(error, 1);
   if (!TerminalStart(terminal, &error)) {

@@ -9,6 +9,7 @@
 namespace {
 Terminator terminator = nullptr;
 ShutdownRoutine shutdown = nullptr;
+ClosingRoutine closing = nullptr;
 
 void DefaultExitHook(const char* message) {
   if (message) std::fprintf(stderr, "%s\n", message);
@@ -22,6 +23,7 @@ const ModuleReset kReset([] {
   ExitHook = DefaultExitHook;
   terminator = nullptr;
   shutdown = nullptr;
+  closing = nullptr;
 });
 
 void FatalExit(const char* message) {
@@ -31,6 +33,7 @@ void FatalExit(const char* message) {
 
 void SetTerminator(Terminator t) { terminator = t; }
 void SetShutdownRoutine(ShutdownRoutine routine) { shutdown = routine; }
+void SetClosingRoutine(ClosingRoutine routine) { closing = routine; }
 
 void DosTerminate(int status) {
   // A pick still in progress is no pick: its driver's backup goes back, as a
@@ -41,6 +44,11 @@ void DosTerminate(int status) {
     ShutdownRoutine s = shutdown;
     shutdown = nullptr;
     s();
+  }
+  if (closing) {
+    ClosingRoutine c = closing;
+    closing = nullptr;
+    c();
   }
   std::fflush(stdout);
   std::exit(status);

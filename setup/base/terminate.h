@@ -24,3 +24,9 @@ void SetTerminator(Terminator terminator);  // null restores the default
 // Called by DosTerminate before exit: the back end registers its shutdown.
 using ShutdownRoutine = void (*)();
 void SetShutdownRoutine(ShutdownRoutine routine);
+
+// Called by DosTerminate after the shutdown routine, when the terminal is
+// given back and everything else is written: the program's closing lines on
+// standard output.
+using ClosingRoutine = void (*)();
+void SetClosingRoutine(ClosingRoutine routine);

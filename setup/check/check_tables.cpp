@@ -1,5 +1,6 @@
 #include "setup/check/check_tables.h"
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ struct TableCheck {
   const CheckContext& context;
   std::set<std::string> checkedFiles;
   std::set<std::string> checkedCards;
+  std::set<std::string> drivers;  // every driver file an entry names, upper case
+
+  void NameDriver(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    drivers.insert(upper);
+  }
 
   // The entry lines of the section whose header is at index header, as
   // ReadDriverTable walks them, and the faults of where the table ends.
@@ -152,14 +160,17 @@ struct TableCheck {
                                  " holds a $, which splits it into two menu lines");
     }
     if (kind == TableKind::Cards) {
+      NameDriver(e.name);
       if (e.kind != 0) CheckDriverFile(context, e.line, e.name, e.description, &checkedFiles);
       return;
     }
     if (e.kind == kSpeakerKind || e.kind == kNoSoundKind) return;
-    if (kind == TableKind::Midi && e.kind == kCardListKind)
+    if (kind == TableKind::Midi && e.kind == kCardListKind) {
       CheckCardList(e);
-    else
+    } else {
+      NameDriver(e.name);
       CheckDriverFile(context, e.line, e.name, e.description, &checkedFiles);
+    }
     if (kind == TableKind::Midi) CheckPreset(e);
   }
 
@@ -218,8 +229,8 @@ struct TableCheck {
 
 }  // namespace
 
-void CheckDriverTables(const CheckContext& context) {
-  TableCheck check{context, {}, {}};
+void CheckDriverTables(const CheckContext& context, std::set<std::string>* drivers) {
+  TableCheck check{context, {}, {}, {}};
   const struct {
     const char* section;
     TableKind kind;
@@ -228,4 +239,5 @@ void CheckDriverTables(const CheckContext& context) {
     const long header = SectionHeaderLine(context.cfg, *context.lines, t.section);
     if (header >= 0) check.CheckTable(header, t.section, t.kind);
   }
+  if (drivers) *drivers = check.drivers;
 }

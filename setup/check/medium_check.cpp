@@ -1,9 +1,11 @@
 #include "setup/check/medium_check.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "setup/check/check_context.h"
+#include "setup/check/check_emulator.h"
 #include "setup/check/check_install_keys.h"
 #include "setup/check/check_item_lists.h"
 #include "setup/check/check_printer_list.h"
@@ -87,7 +89,9 @@ int CheckMedium(std::FILE* out) {
   const KeyLines keys = CheckSetupKeys(context);
   CheckItemLists(context, keys);
   CheckInstallKeys(context, keys);
-  CheckDriverTables(context);
+  std::set<std::string> drivers;
+  CheckDriverTables(context, &drivers);
+  CheckEmulatorSection(context, drivers);
   CheckPrinterList(context, keys);
   CfgClose(&cfg);
   PrintProblems(problems, host, out);

@@ -1,6 +1,5 @@
 #include "setup/host/host_options.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +14,23 @@
 #include "setup/dos/dos_path.h"
 #include "setup/dos/drive_read_only.h"
 #include "setup/dos/image_drive.h"
+#include "setup/files/cfg_file.h"
 #include "setup/host/command_line.h"
+#include "setup/host/emulator_profile.h"
 
 namespace {
 // Where the medium was looked for when the one taken holds no SETUP.CFG: the
 // line SetupCfgNotFoundHint gives.
 std::string notFoundHint;
-const ModuleReset kReset([] { notFoundHint.clear(); });
+// The medium's ExeName, which names the product's drive C: and profile.
+std::string mediumExeName;
+// The profile to write: --profile FILE, else the product's own.
+std::string profilePath;
+const ModuleReset kReset([] {
+  notFoundHint.clear();
+  mediumExeName.clear();
+  profilePath.clear();
+});
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
@@ -70,9 +79,88 @@ bool MountPlanDrives(const HostPlan& plan, std::string* error) {
       return false;
     }
   }
+  return true;
+}
+
+// The product's drive C: when no C: is given and its folder exists already.
+void MountDefaultDriveC() {
   if (!DriveExists(2) && IsDirectory(DefaultDriveCFolder())) {
     MountDrive(2, DriveKind::HardDisk, DefaultDriveCFolder());
   }
+}
+
+// SETUP/ExeName of the medium's SETUP.CFG, blanks around it cut; "" when
+// there is none.
+std::string ReadMediumExeName(const DosName& medium) {
+  CfgFile cfg{};
+  const std::string path = DosText(medium) + (medium.path.empty() ? "" : "\\") + "SETUP.CFG";
+  if (path.size() >= sizeof cfg.path) return "";
+  std::snprintf(cfg.path, sizeof cfg.path, "%s", path.c_str());
+  if (!CfgOpen(&cfg)) return "";
+  char value[kCfgMaxLine + 1];
+  std::string name = CfgGetValue(&cfg, "SETUP", "ExeName", value) ? value : "";
+  CfgClose(&cfg);
+  const auto first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether path lies in folder or below it, links resolved as far as they go.
+bool InsideFolder(const std::string& path, const std::string& folder) {
+  std::error_code ec;
+  const auto real = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  const auto root = std::filesystem::canonical(folder, ec);
+  if (ec) return false;
+  const auto rel = real.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+// A profile given with --profile that exists: its drives where no option
+// names the letter, its medium unless --medium is given, and its destination
+// as the directory to start in. False with *error when it is no profile or a
+// folder it names is gone.
+bool TakeProfile(const std::string& file, HostPlan* plan, std::string* startDir,
+                 std::string* error) {
+  ProfilePlan profile;
+  std::string why;
+  switch (ReadProfile(file, &profile, &why)) {
+    case ProfileRead::Missing:
+      return true;
+    case ProfileRead::NotAProfile:
+      *error = "--profile " + file + " " + why + "; setup writes only its own profiles";
+      return false;
+    case ProfileRead::Read:
+      break;
+  }
+  const auto gone = [&](const std::string& what, const std::string& dir) {
+    *error = "the profile " + file + " names " + what + " in " + dir +
+             ", which is gone: give the drives again (--drive, --cdrom, --medium) or install "
+             "anew";
+    return false;
+  };
+  for (const auto& drive : profile.drives) {
+    bool given = false;
+    for (const auto& m : plan->mounts) given = given || m.drive == drive.drive;
+    if (given) continue;
+    const std::string what = std::string("drive ") + static_cast<char>('A' + drive.drive) + ":";
+    if (drive.image ? !IsPlainFile(drive.dir) : !IsDirectory(drive.dir))
+      return gone(what, drive.dir);
+    plan->mounts.push_back(
+        HostMount{drive.drive, drive.kind, drive.dir, drive.writeProtected, drive.image});
+  }
+  if (plan->medium.empty()) {
+    if (!IsDirectory(profile.medium.host) && !IsPlainFile(profile.medium.host))
+      return gone("the medium", profile.medium.host);
+    plan->medium = profile.medium.host;
+  }
+  *startDir = profile.destination.dos;
   return true;
 }
 
@@ -113,35 +201,39 @@ void SetProgramCommandLine(const DosName& medium, const std::vector<std::string>
   SetDosCommandLine(static_cast<int>(pointers.size()), pointers.data());
 }
 
-// The host's current directory when DOS can name it, else the medium's root.
-void MakeStartDirectoryCurrent(const std::string& cwd, const DosName& medium) {
+// The host's current directory when DOS can name it, else the root of drive
+// C: (made later by CreateDefaultDrives when it is the product's own and not
+// there yet).
+void MakeStartDirectoryCurrent(const std::string& cwd) {
   DosName current;
   if (!cwd.empty() && DosNameOfHostDirectory(cwd, &current)) {
     SetCurrentDrive(current.drive);
     SetDriveCurrentDir(current.drive, current.path);
   } else {
-    SetCurrentDrive(medium.drive);
-    SetDriveCurrentDir(medium.drive, "");
+    SetCurrentDrive(2);
+    if (DriveExists(2)) SetDriveCurrentDir(2, "");
   }
+}
+
+// The profile's destination ("C:\TIDEPOOL") made current; false when no
+// mapped drive holds it as a directory.
+bool MakeDestinationCurrent(const std::string& dos) {
+  DosName name;
+  HostName host;
+  if (DosMakeName(dos.c_str(), &name) != 0 || !DriveExists(name.drive) ||
+      MapToHost(name, &host) != HostResult::Ok || !IsDirectory(host.hostPath))
+    return false;
+  SetCurrentDrive(name.drive);
+  SetDriveCurrentDir(name.drive, name.path);
+  return true;
 }
 
 }  // namespace
 
-std::string DefaultDriveCFolder() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* pw = getpwuid(getuid());
-      home = pw ? pw->pw_dir : "/";
-    }
-    base = std::string(home) + "/.local/share";
-  }
-  return base + "/dos-setup/drive_c";
-}
+std::string DefaultDriveCFolder() { return DefaultProductDriveC(mediumExeName); }
+
+const std::string& ProfilePath() { return profilePath; }
+const std::string& MediumExeName() { return mediumExeName; }
 
 std::string DefaultMediumDirectory(const std::string& programDir, const std::string& hostCwd) {
   if (!programDir.empty() && HoldsSetupCfg(programDir)) return programDir;
@@ -188,9 +280,15 @@ std::string ReadOnlyStartRefusal() {
          "current directory is C:), or give the Install switch to install on a hard disk first\n";
 }
 
-HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
+HostOptionsResult ApplyHostPlan(const HostPlan& given, std::string* error) {
   ResetDrives();
   notFoundHint.clear();
+  mediumExeName.clear();
+  profilePath.clear();
+  HostPlan plan = given;
+  std::string startDir;
+  if (!plan.profile.empty() && !TakeProfile(plan.profile, &plan, &startDir, error))
+    return HostOptionsResult::Error;
   if (!MountPlanDrives(plan, error)) return HostOptionsResult::Unreadable;
   const std::string cwd = HostCwd();
   std::string looked;
@@ -203,8 +301,23 @@ HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error) {
     notFoundHint =
         "setup: no SETUP.CFG in " + looked + "; --medium DIR names the folder that holds it";
   }
+  mediumExeName = ReadMediumExeName(mediumName);
+  MountDefaultDriveC();
+  profilePath = Absolute(plan.profile.empty() ? DefaultProfilePath(mediumExeName) : plan.profile);
+  if (InsideFolder(profilePath, medium)) {
+    *error = "the profile " + profilePath +
+             " would lie on the medium, which setup never writes into: --profile FILE names "
+             "another place";
+    return HostOptionsResult::Error;
+  }
   SetProgramCommandLine(mediumName, plan.programArgs);
-  MakeStartDirectoryCurrent(cwd, mediumName);
+  if (startDir.empty()) {
+    MakeStartDirectoryCurrent(cwd);
+  } else if (!MakeDestinationCurrent(startDir)) {
+    *error = "the profile " + plan.profile + " names the destination " + startDir +
+             ", which is gone: install anew";
+    return HostOptionsResult::Error;
+  }
   return HostOptionsResult::Ok;
 }
 
@@ -234,7 +347,9 @@ bool CreateDefaultDrives(std::string* error) {
     *error = "cannot make drive C: at " + folder + ": " + ec.message();
     return false;
   }
+  const bool current = CurrentDrive() == 2;
   MountDrive(2, DriveKind::HardDisk, folder);
+  if (current) SetCurrentDrive(2);
   return true;
 }
 
@@ -253,6 +368,10 @@ const char* HostOptionsUsage() {
          "                       SETUP.CFG, else the program's directory when it\n"
          "                       holds one, else the current directory. It is a\n"
          "                       read-only drive D: unless it lies on a mapped drive.\n"
+         "  --profile FILE       the DOS emulator profile the install writes\n"
+         "                       (default: $XDG_CONFIG_HOME/dos-setup/EXENAME.conf);\n"
+         "                       when FILE exists, its drives, medium and destination\n"
+         "                       are taken, and options given beside it win\n"
          "  --no-mouse           leave the mouse to the terminal (no clicks in menus)\n"
          "  --plain              no full screen: every screen as lines of text, each\n"
          "                       answer a typed line (for screen readers, serial\n"
@@ -267,10 +386,12 @@ const char* HostOptionsUsage() {
          "  -h, --help           show this text\n"
          "  --version            show the version\n"
          "\n"
-         "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/drive_c\n"
-         "(~/.local/share/dos-setup/drive_c), made on first use. The current directory\n"
-         "must take writes (setup saves there): on a read-only drive setup starts only\n"
-         "with the Install switch.\n"
+         "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/EXENAME\n"
+         "(~/.local/share/dos-setup/EXENAME), one folder per product, made on first use.\n"
+         "The current DOS directory is the host's when a drive holds it, else C:\\.\n"
+         "It must take writes (setup saves there): on a read-only drive setup starts\n"
+         "only with the Install switch. After an install, start the product with\n"
+         "dosbox -conf PROFILE, as setup says when it ends.\n"
          "\n"
          "Exit status: 0 after leaving normally (and --check finding nothing), 1 after a\n"
          "fatal error (and --check finding problems), 2 for an option fault, a start on\n"

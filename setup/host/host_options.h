@@ -8,17 +8,20 @@
 #include "setup/host/host_plan.h"
 #include "setup/terminal/terminal.h"
 
-// Maps the plan's drives (nothing is created on disk: drive C: at its default
-// folder only when that exists already), maps the medium unless it lies on a
-// mapped drive as a read-only CD-ROM drive of its own, D: (the first free
-// letter from D: up when D: is taken), sets the DOS command line with
-// argument 0 the medium's DOS path and SETUP.EXE (D:\SETUP.EXE), and makes
-// current the host's current directory when it lies on a mapped drive, else
-// the root of the medium's drive. Without a medium in the plan it is the
+// Maps the plan's drives, and those of its --profile FILE when that exists
+// (the options' own letters and medium win), maps the medium unless it lies
+// on a mapped drive as a read-only CD-ROM drive of its own, D: (the first
+// free letter from D: up when D: is taken), reads the medium's ExeName, maps
+// the product's drive C: when none is given and its folder exists already
+// (nothing is created on disk), sets the DOS command line with argument 0 the
+// medium's DOS path and SETUP.EXE (D:\SETUP.EXE), and makes current the
+// profile's destination, else the host's current directory when it lies on a
+// mapped drive, else the root of C:. Without a medium in the plan it is the
 // first --cdrom folder that holds a SETUP.CFG, else the program's own
 // directory when that holds one, else the current directory. The drive table
 // is reset first. Error, with *error saying why, when no letter is left for
-// the medium.
+// the medium, when the --profile FILE is not a profile setup wrote, or when a
+// folder or the destination it names is gone.
 HostOptionsResult ApplyHostPlan(const HostPlan& plan, std::string* error);
 
 // After ApplyHostPlan: empty when the medium holds a SETUP.CFG, else the line
@@ -40,11 +43,19 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
                                    AnswerOptions* answers = nullptr);
 
 // After ApplyHostOptions: when drive C: is still not mapped, makes its default
-// folder (DefaultDriveCFolder) and maps it. False with *error when that fails.
+// folder (DefaultDriveCFolder) and maps it; the root of C: stays current when
+// it was. False with *error when that fails.
 bool CreateDefaultDrives(std::string* error);
 
-// $XDG_DATA_HOME/dos-setup/drive_c, ~/.local/share/dos-setup/drive_c without it.
+// The product's drive C:, one folder per product named from the medium's
+// ExeName: $XDG_DATA_HOME/dos-setup/EXENAME (~/.local/share without it).
 std::string DefaultDriveCFolder();
+
+// After ApplyHostPlan: the absolute path of the emulator profile to write,
+// --profile FILE or $XDG_CONFIG_HOME/dos-setup/EXENAME.conf.
+const std::string& ProfilePath();
+// After ApplyHostPlan: SETUP/ExeName of the medium ("" when it has none).
+const std::string& MediumExeName();
 
 // The medium when none is given: programDir when it holds a SETUP.CFG (in any
 // case), else hostCwd.

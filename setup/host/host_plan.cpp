@@ -86,8 +86,8 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
       continue;
     }
     const bool answers = arg == "--record" || arg == "--answers";
-    const bool takesValue =
-        answers || arg == "--drive" || arg == "--cdrom" || arg == "--floppy" || arg == "--medium";
+    const bool takesValue = answers || arg == "--drive" || arg == "--cdrom" || arg == "--floppy" ||
+                            arg == "--medium" || arg == "--profile";
     if (!takesValue) return Refused("unknown option " + arg);
     if (i + 1 >= words.size()) return Refused(arg + " wants a value");
     const std::string& value = words[++i];
@@ -97,6 +97,11 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
       if (value.empty() || (arg == "--record" && value == "-"))
         return Refused(arg + " wants a file name, not \"" + value + "\"");
       plan.answers = {arg == "--record" ? AnswersUse::Record : AnswersUse::Replay, value};
+      continue;
+    }
+    if (arg == "--profile") {
+      if (value.empty()) return Refused("--profile wants a file name");
+      plan.profile = value;
       continue;
     }
     if (arg == "--medium") {

@@ -12,6 +12,8 @@
 //   --record FILE        an interactive run that also writes each answer to FILE
 //   --answers FILE       no terminal: the answers come from FILE (- for
 //                        standard input)
+//   --profile FILE       the emulator profile to write, and to start from when
+//                        it exists (its drives, medium and destination)
 //   --check [DIR]        no terminal: report the faults of the medium in DIR (or
 //                        the medium setup would use) and of PRINTER.LST
 //   --help (-h), --version  the usage text, the version
@@ -53,6 +55,7 @@ struct HostPlan {
   TerminalOptions terminal;              // --no-mouse turns the mouse off
   AnswerOptions answers;                 // --record or --answers
   bool check = false;                    // --check: the result is Check
+  std::string profile;                   // --profile FILE, "" when not given
 };
 
 // Whether a host path names a directory; the parser asks nothing else of the

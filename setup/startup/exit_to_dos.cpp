@@ -8,6 +8,7 @@
 #include "setup/files/program_state.h"
 #include "setup/install/install_state.h"
 #include "setup/sound/driver_backup.h"
+#include "setup/startup/product_profile.h"
 #include "setup/ui/crit_error.h"
 #include "setup/ui/screen.h"
 
@@ -60,6 +61,7 @@ void ExitToDos(const char* message) {
     HoldSavedDrivers();
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
+    WriteProfileAtSave();
     RestoreCritErrorVector();
     DosTerminate(0);
   }

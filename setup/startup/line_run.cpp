@@ -11,7 +11,6 @@
 
 int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
   std::string error;
-  if (!CreateDefaultDrives(&error)) return StartFailed(error, 1);
   if (answers.use == AnswersUse::Record && !StartRecording(answers.file, &error))
     return StartFailed(error, 1);
   // As in the full screen: a file-size limit fails the write, and an ending

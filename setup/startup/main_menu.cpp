@@ -11,6 +11,7 @@
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
+#include "setup/startup/product_profile.h"
 #include "setup/startup/program_init.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
@@ -142,8 +143,13 @@ void MainMenu() {
   ListMenu* menu = CreateMainMenu();
   // Started on a read-only drive, setup may only install: a completed install
   // makes the destination current, anything else leaves nowhere to save.
-  if (FindSwitch("Install") && !RunInstall() && DriveReadOnly(CurrentDrive()))
-    ExitToDosWithStatus(kCannotSaveReadOnly, 2);
+  if (FindSwitch("Install")) {
+    if (RunInstall()) {
+      WriteProfileAfterInstall();
+    } else if (DriveReadOnly(CurrentDrive())) {
+      ExitToDosWithStatus(kCannotSaveReadOnly, 2);
+    }
+  }
   RemoveMenuEntry(menu, menu->count - 1);
   RemoveMenuEntry(menu, 1);
   for (;;) {
@@ -152,7 +158,10 @@ void MainMenu() {
     CloseListMenu(menu);
     if (entry == 0) entry = kExitEntry;
     if (entry == 8 || entry == 9) {
-      if (RunInstall()) menu = MenuAfterInstall(menu);
+      if (RunInstall()) {
+        WriteProfileAfterInstall();
+        menu = MenuAfterInstall(menu);
+      }
       continue;
     }
 

@@ -146,7 +146,11 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
     std::string expected;
   } cases[] = {
       {"an entry of another table's letter ends the table",
-       [](const TempDir& m) { Replace(m, "DDAC.DRV, -1", "MDAC.DRV, -1"); }, "MDAC.DRV",
+       [](const TempDir& m) {
+         Replace(m, "DDAC.DRV, -1", "MDAC.DRV, -1");
+         Replace(m, "DDAC.DRV=", "MDAC.DRV=");
+       },
+       "MDAC.DRV",
        "SETUP.CFG:{LINE}: the DIGITAL table ends here, at a line that is no entry: entries of "
        "DIGITAL must begin with D (and comments with ;)"},
       {"a card list entry in lower case",
@@ -380,6 +384,18 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
        "",
        "PRINTER.LST: " + std::to_string(70000 + fs::file_size(DemoMedium() / "PRINTER.LST")) +
            " bytes, more than the 65,535 a printer list may hold: setup shows " + kInvalidList},
+      {"an [Emulator] line of another form",
+       [](const TempDir& m) { Replace(m, "DDAC.DRV=none", "DDAC.DRV none"); }, "DDAC.DRV none",
+       "SETUP.CFG:{LINE}: \"DDAC.DRV none\" is no line of the form NAME.DRV=KIND: the emulator "
+       "profile leaves it out"},
+      {"an [Emulator] card of no known kind",
+       [](const TempDir& m) { Replace(m, "DSND8.DRV=sbpro1", "DSND8.DRV=sb32"); }, "=sb32",
+       "SETUP.CFG:{LINE}: \"sb32\" is no card the emulator profile knows: the kinds are sb1, "
+       "sb2, sbpro1, sbpro2, sb16, gb, gus, adlib, mpu401 or none"},
+      {"an [Emulator] driver no table names",
+       [](const TempDir& m) { Replace(m, "DDAC.DRV=none", "DPHONE.DRV=none"); }, "DPHONE",
+       "SETUP.CFG:{LINE}: DPHONE.DRV is a driver no DIGITAL or MIDI table and no card list "
+       "names"},
       {"no printer list", [](const TempDir& m) { fs::remove(m.Path("PRINTER.LST")); }, "",
        "PRINTER.LST: not in the current directory nor on the medium, and MainMenuItemList has a "
        "6: setup shows \"Printer setup disabled - missing PRINTER.LST file.\""},

@@ -57,11 +57,18 @@ class DiscImage : public ::testing::Test {
   }
   // The replay with the medium on --cdrom D= alone, in a fresh work folder
   // (drive C:) holding the medium's printer list.
-  PipedRun Install(const std::string& medium, const TempDir& work) const {
+  PipedRun Install(const std::string& medium, const TempDir& work,
+                   const std::vector<std::string>& more = {}) const {
     std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work.Path("PRINTER.LST"));
-    return RunPiped(SETUP_BIN,
-                    {"--answers", "-", "--cdrom", "D=" + medium, "--drive", "C=" + work.Path()},
-                    work.Path(), kSteps);
+    std::vector<std::string> args = {"--answers",   "-",       "--cdrom",
+                                     "D=" + medium, "--drive", "C=" + work.Path()};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunPiped(SETUP_BIN, args, work.Path(), kSteps);
+  }
+  // The replay's steps and screens, without the closing lines that name the
+  // run's own folders.
+  static std::string Steps(const std::string& out) {
+    return out.substr(0, out.find("Tidepool Explorer is installed in "));
   }
   TempDir images_{"e2e-images-"};
 };
@@ -90,26 +97,42 @@ TEST_F(DiscImage, AnInstallFromAnImageWritesWhatAnInstallFromItsFolderWrites) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, folderRun.err);
-    EXPECT_EQ(run.out, folderRun.out);
+    EXPECT_EQ(Steps(run.out), Steps(folderRun.out));
+    EXPECT_NE(run.out.find("installed in C:\\GAMES\\TIDEPOOL (" + work.Path() + "/GAMES/TIDEPOOL)"),
+              std::string::npos)
+        << run.out;
     EXPECT_TRUE(HostFileTree(work.Path()) == expected);
   }
 }
 
-// The DOS emulator mounts the same image at the same letter: the installed
-// batch file starts the product from it, in the destination.
-TEST_F(DiscImage, TheEmulatorStartsTheInstalledProgramFromTheSameImage) {
+// The profile the install writes mounts the same image at the same letter
+// (imgmount), and the real emulator starts the installed product from it in
+// the destination; setup takes the image back from the profile.
+TEST_F(DiscImage, TheProfileMountsTheSameImageInTheEmulator) {
   TempDir work("e2e-image-");
-  const PipedRun install = Install(DemoImage(), work);
+  const std::string profile = images_.Path("TIDEPOOL.conf");
+  const PipedRun install = Install(DemoImage(), work, {"--profile", profile});
   ASSERT_TRUE(install.finished);
   ASSERT_EQ(install.code, 0) << install.err;
-  const DosEmulatorRun run =
-      RunInDosEmulator(work.Path(), images_.Path(),
-                       {"mount -u d", "imgmount d \"" + DemoImage() + "\" -t iso",
-                        "d:", "call C:\\GAMES\\TIDEPOOL\\TPTOUR.BAT"},
-                       120000);
+  const std::string text = ReadHostFile(profile);
+  EXPECT_NE(text.find("\nimgmount D \"" + DemoImage() + "\" -t iso\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# setup: drive D cdimage rw " + DemoImage() + "\n"), std::string::npos)
+      << text;
+
+  const DosEmulatorRun run = RunDosEmulatorOn({profile}, 120000);
   ASSERT_TRUE(run.started) << run.output;
   ASSERT_TRUE(run.finished) << run.output;
-  EXPECT_EQ(work.Read(demo::kStartLog), "TPTOUR\r\nC:\\GAMES\\TIDEPOOL\r\n") << run.output;
+  EXPECT_EQ(work.Read(demo::kStartLog).rfind("TIDEPOOL\r\nC:\\GAMES\\TIDEPOOL\r\n", 0), 0u)
+      << work.Read(demo::kStartLog) << run.output;
+
+  // Back in through the profile alone: its drives, the image among them.
+  const PipedRun again = RunPiped(SETUP_BIN, {"--profile", profile, "--answers", "-"}, work.Path(),
+                                  "press Printer setup disabled - missing PRINTER.LST file. -> "
+                                  "Enter\n"
+                                  "press Specify Hardware Configuration -> Esc\n"
+                                  "press A graphics mode has not been selected -> Y\n");
+  ASSERT_TRUE(again.finished);
+  EXPECT_EQ(again.code, 0) << again.err;
 }
 
 TEST_F(DiscImage, CheckReadsAnImageAsItReadsTheFolder) {

@@ -33,15 +33,20 @@ std::string Config(const std::string& driveC, const std::string& driveD,
   return text;
 }
 
-}  // namespace
-
-DosEmulatorRun RunInDosEmulator(const std::string& driveC, const std::string& driveD,
-                                const std::vector<std::string>& commands, int timeoutMs) {
+// Runs dosbox on the configuration files, in order (a later one's values
+// win, the autoexec sections add up).
+DosEmulatorRun RunDosbox(const TempDir& scratch, const std::vector<std::string>& configs,
+                         int timeoutMs) {
   DosEmulatorRun run;
-  TempDir scratch("dosbox-");
-  const std::string config = scratch.Path("dosbox.conf");
   const std::string log = scratch.Path("output.txt");
-  scratch.Write("dosbox.conf", Config(driveC, driveD, commands));
+  std::vector<std::string> words = {"dosbox"};
+  for (const auto& config : configs) {
+    words.push_back("-conf");
+    words.push_back(config);
+  }
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid < 0) return run;
@@ -60,7 +65,7 @@ DosEmulatorRun RunInDosEmulator(const std::string& driveC, const std::string& dr
     setenv("HOME", scratch.Path().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execlp("dosbox", "dosbox", "-conf", config.c_str(), static_cast<char*>(nullptr));
+    execvp("dosbox", argv.data());
     _exit(127);
   }
   setpgid(pid, pid);
@@ -87,4 +92,24 @@ DosEmulatorRun RunInDosEmulator(const std::string& driveC, const std::string& dr
     run.started = true;
   }
   return run;
+}
+
+}  // namespace
+
+DosEmulatorRun RunInDosEmulator(const std::string& driveC, const std::string& driveD,
+                                const std::vector<std::string>& commands, int timeoutMs) {
+  TempDir scratch("dosbox-");
+  scratch.Write("dosbox.conf", Config(driveC, driveD, commands));
+  return RunDosbox(scratch, {scratch.Path("dosbox.conf")}, timeoutMs);
+}
+
+DosEmulatorRun RunDosEmulatorOn(const std::vector<std::string>& configs, int timeoutMs) {
+  TempDir scratch("dosbox-");
+  scratch.Write("headless.conf",
+                "[sdl]\noutput=surface\n"
+                "[mixer]\nnosound=true\n"
+                "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n");
+  std::vector<std::string> all = {scratch.Path("headless.conf")};
+  all.insert(all.end(), configs.begin(), configs.end());
+  return RunDosbox(scratch, all, timeoutMs);
 }

@@ -17,3 +17,7 @@ struct DosEmulatorRun {
 
 DosEmulatorRun RunInDosEmulator(const std::string& driveC, const std::string& driveD,
                                 const std::vector<std::string>& commands, int timeoutMs);
+
+// The emulator on configuration files of the caller's (a profile setup
+// wrote), after one that makes it headless and silent; their autoexec runs.
+DosEmulatorRun RunDosEmulatorOn(const std::vector<std::string>& configs, int timeoutMs);

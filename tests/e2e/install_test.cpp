@@ -268,7 +268,10 @@ TEST_F(Install, TheBatchFilesStartTheProgramsInTheDestination) {
                            << run.output;
   ASSERT_TRUE(run.finished) << "dosbox did not finish in time\n" << run.output;
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(work_.Read(demo::kStartLog), "SETUP\r\nC:\\TIDEPOOL\r\nTPTOUR\r\nC:\\TIDEPOOL\r\n")
+  // The emulator here offers no sound card: the variables are empty.
+  EXPECT_EQ(work_.Read(demo::kStartLog),
+            "SETUP\r\nC:\\TIDEPOOL\r\nBLASTER=\r\nULTRASND=\r\n"
+            "TPTOUR\r\nC:\\TIDEPOOL\r\nBLASTER=\r\nULTRASND=\r\n")
       << run.output;
 }
 

@@ -243,6 +243,18 @@ TEST_F(LineInterface, PlainPrintersPickersMakersDiskAndInstallRecordAndReplayToT
     ASSERT_TRUE(end.has_value()) << s->Output();
     EXPECT_EQ(end->code, 0) << s->Output();
     ExpectPlainBytes(s->Output());
+    // The closing lines come after everything else: where the product is
+    // and the command that starts it.
+    const std::string out = s->Output();
+    const auto closing = out.rfind("\nTidepool Explorer is installed in C:\\GAMES\\TIDEPOOL (" +
+                                   work_.Path() + "/GAMES/TIDEPOOL).");
+    ASSERT_NE(closing, std::string::npos) << out;
+    const std::string tail = out.substr(closing + 1);
+    const auto start = tail.find("\nStart it with: dosbox -conf /");
+    ASSERT_NE(start, std::string::npos) << tail;
+    const std::string last = tail.substr(start + 1);
+    EXPECT_EQ(last.find('\n'), last.size() - 1) << tail;
+    EXPECT_NE(last.find("/.config/dos-setup/TIDEPOOL.conf"), std::string::npos) << tail;
   }
   const std::string steps = ReadHostFile(record);
   EXPECT_NE(steps.find("choose Select Printer -> Daisy Wheel Letter Quality\n"), std::string::npos)

@@ -11,10 +11,13 @@
 
 #include "tests/support/child_signals.h"
 #include "tests/support/scoped_signal.h"
+#include "tests/support/temp_dir.h"
 
 PipedRun RunPiped(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& cwd, const std::string& input, int timeoutMs) {
+                  const std::string& cwd, const std::string& input, int timeoutMs,
+                  const PipedEnv& env) {
   PipedRun run;
+  TempDir home("piped-home-");
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     return run;
@@ -27,6 +30,10 @@ PipedRun RunPiped(const std::string& program, const std::vector<std::string>& ar
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("TERM");
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.Path(".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", home.Path(".local/share").c_str(), 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

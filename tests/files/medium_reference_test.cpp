@@ -51,12 +51,14 @@ const std::map<std::string, std::vector<NameArgument>>& ReaderCalls() {
 }
 
 // Names that come from the medium itself and cannot be collected: the card
-// list section is named by column 1 of a MIDI table entry.
+// list section is named by column 1 of a MIDI table entry (read by the card
+// picker, and by the emulator profile looking for a card driver).
 struct DataName {
   const char* file;
   const char* identifier;
 };
-constexpr DataName kDataNames[] = {{"setup/sound/midi_card.cpp", "section"}};
+constexpr DataName kDataNames[] = {{"setup/sound/midi_card.cpp", "section"},
+                                   {"setup/startup/product_profile.cpp", "section"}};
 
 struct Source {
   std::string path;  // relative to the source directory

@@ -101,9 +101,9 @@ TEST_F(HostOptionsTest, MapsDrivesAndPassesTheRestToTheProgram) {
   // A medium on no mapped drive is a read-only drive of its own.
   EXPECT_EQ(DriveEntry(3).kind, DriveKind::CdRom);
   EXPECT_EQ(DriveEntry(3).hostRoot, tree.Path("cd"));
-  // The host's current directory is on no drive: the medium's root is current.
-  EXPECT_EQ(CurrentDrive(), 3);
-  EXPECT_EQ(DriveEntry(3).currentDir, "");
+  // The host's current directory is on no drive: the root of C: is current.
+  EXPECT_EQ(CurrentDrive(), 2);
+  EXPECT_EQ(DriveEntry(2).currentDir, "");
 }
 
 TEST_F(HostOptionsTest, NoMouseIsTheTerminalsAndTheProgramDoesNotSeeIt) {
@@ -170,8 +170,8 @@ TEST_F(HostOptionsTest, AReadOnlyCurrentDirectoryIsRefused) {
     std::string cwd;
     std::string shown;  // the folder the refusal names, "" for none
   } cases[] = {
-      // The host's current directory on no drive: the medium's root.
-      {{"--medium", "@cd"}, "elsewhere", "cd"},
+      // The host's current directory on no drive: the root of the product's C:.
+      {{"--medium", "@cd"}, "elsewhere", ""},
       {{"--drive", "C=@c", "--medium", "@cd"}, "c/GAMES", ""},
       {{"--drive", "C=@c", "--cdrom", "D=@cd"}, "cd", "cd"},
       {{"--drive", "C=@c", "--floppy", "A=@elsewhere,ro", "--medium", "@cd"},
@@ -195,15 +195,26 @@ TEST_F(HostOptionsTest, AReadOnlyCurrentDirectoryIsRefused) {
   }
 }
 
-TEST_F(HostOptionsTest, DefaultDriveCIsMadeOnFirstUseOnly) {
-  const std::string folder = tree.Path("xdg/dos-setup/drive_c");
-  EXPECT_EQ(DefaultDriveCFolder(), folder);
+TEST_F(HostOptionsTest, DriveCIsOneFolderPerProductMadeOnFirstUseOnly) {
+  tree.Write("cd/SETUP.CFG", "[SETUP]\r\nExeName= TIDEPOOL \r\n");
+  tree.Write("other/SETUP.CFG", "[SETUP]\r\nExeName=../Odd\r\n");
+  const std::string folder = tree.Path("xdg/dos-setup/TIDEPOOL");
   ASSERT_EQ(Run({"--medium", "@cd"}), HostOptionsResult::Ok);
+  EXPECT_EQ(MediumExeName(), "TIDEPOOL");
+  EXPECT_EQ(DefaultDriveCFolder(), folder);
   EXPECT_FALSE(DriveExists(2));
   EXPECT_FALSE(std::filesystem::exists(folder));
+  // Started from a folder on no drive: the root of C:, made now.
   ASSERT_TRUE(CreateDefaultDrives(&error)) << error;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(DriveEntry(2).hostRoot, folder);
+  EXPECT_EQ(CurrentDrive(), 2);
+  EXPECT_EQ(DriveEntry(2).currentDir, "");
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Path("elsewhere")));
+
+  // Another product has a C: of its own; its name is made a plain folder name.
+  ASSERT_EQ(Run({"--medium", "@other"}), HostOptionsResult::Ok);
+  EXPECT_EQ(DefaultDriveCFolder(), tree.Path("xdg/dos-setup/___Odd"));
 
   // Once it exists it is mapped straight away, and the host's current
   // directory inside it becomes current.
