@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "setup/dos/disc_image.h"
@@ -68,6 +69,21 @@ void ReadEverything(const DiscImage& image) {
 }
 
 }  // namespace
+
+// libarchive sets aside a read-ahead buffer of a directory's recorded size
+// (up to 4 GB) before it reads the directory; the pages are never touched,
+// since the read stops at the end of the image and the directory is refused.
+// Only a larger single allocation than that counts as running out of memory.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> words;
+  static char limit[] = "-malloc_limit_mb=5000";
+  words.assign(*argv, *argv + *argc);
+  words.insert(words.begin() + 1, limit);  // options given after it win
+  words.push_back(nullptr);
+  *argc = static_cast<int>(words.size()) - 1;
+  *argv = words.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 4 * 1024 * 1024) return 0;
