@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -60,23 +61,45 @@ struct VolumeStream {
   size_t blockSize = kTreeBlock;  // of the next read
   std::unique_ptr<char[]> block;  // not cleared: every read fills what it returns
   size_t blockHeld = 0;
+  // Where a file's data lies is all that is wanted: blocks of zeros stand
+  // for the sectors (libarchive passes a file's bytes through untouched).
+  bool placesOnly = false;
+  std::unique_ptr<char, void (*)(void*)> zeros{nullptr, std::free};
+  const char* last = nullptr;  // the block handed over last, and its size
+  size_t lastSize = 0;
 };
 
 la_ssize_t StreamRead(archive* a, void* data, const void** block) {
   auto* s = static_cast<VolumeStream*>(data);
+  s->blockAt = s->pos;
+  if (s->placesOnly) {
+    if (!s->zeros) s->zeros.reset(static_cast<char*>(std::calloc(kDataBlock, 1)));
+    if (!s->zeros) {
+      archive_set_error(a, ENOMEM, "no memory");
+      return ARCHIVE_FATAL;
+    }
+    const size_t got =
+        static_cast<size_t>(std::min<uint64_t>(kDataBlock, s->size - std::min(s->pos, s->size)));
+    s->pos += got;
+    s->last = s->zeros.get();
+    s->lastSize = got;
+    *block = s->last;
+    return static_cast<la_ssize_t>(got);
+  }
   // libarchive is done with the last block when it asks for the next one.
   if (s->blockHeld != s->blockSize) {
     s->block.reset(new char[s->blockSize]);
     s->blockHeld = s->blockSize;
   }
-  s->blockAt = s->pos;
   const ssize_t got = ReadData(*s->track, s->pos, s->block.get(), s->blockHeld);
   if (got < 0) {
     archive_set_error(a, errno, "the image cannot be read: %s", std::strerror(errno));
     return ARCHIVE_FATAL;
   }
   s->pos += static_cast<uint64_t>(got);
-  *block = s->block.get();
+  s->last = s->block.get();
+  s->lastSize = static_cast<size_t>(got);
+  *block = s->last;
   return got;
 }
 
@@ -342,6 +365,7 @@ bool FindDiscFileRun(const DiscImage& image, const DiscEntry& entry, uint64_t* s
   VolumeStream stream;
   Archive a = OpenAtData(image, entry, &stream);
   if (!a) return false;
+  stream.placesOnly = true;
   uint64_t total = 0;
   for (;;) {
     const void* block = nullptr;
@@ -350,10 +374,11 @@ bool FindDiscFileRun(const DiscImage& image, const DiscEntry& entry, uint64_t* s
     const int result = archive_read_data_block(a.get(), &block, &got, &offset);
     if (result == ARCHIVE_EOF) break;
     const char* bytes = static_cast<const char*>(block);
-    const char* held = stream.block.get();
-    // Each block lies in the one the stream read last, right after the last.
+    const char* held = stream.last;
+    // Each block lies in the one the stream handed over last, right after
+    // the last.
     if (result != ARCHIVE_OK || offset != static_cast<la_int64_t>(total) || !held || bytes < held ||
-        bytes + got > held + stream.blockHeld) {
+        bytes + got > held + stream.lastSize) {
       return false;
     }
     const uint64_t at = stream.blockAt + static_cast<uint64_t>(bytes - held);

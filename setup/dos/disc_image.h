@@ -64,9 +64,10 @@ bool IsCueSheetName(const std::string& file);
 int OpenDiscFile(const DiscImage& image, const DiscEntry& entry);
 
 // Where a plain file's data starts in the volume when libarchive reads it
-// from one run of sectors, as every file of one extent lies: the whole file
-// is read through libarchive once to know. False otherwise (a file of
-// several extents, a disc that cannot be read there).
+// from one run of sectors, as every file of one extent lies: libarchive is
+// walked through the whole file once to know, with blocks that stand for
+// the sectors without reading them. False otherwise (a file of several
+// extents).
 bool FindDiscFileRun(const DiscImage& image, const DiscEntry& entry, uint64_t* start);
 
 // count bytes of the volume from at, into buffer; short at the volume's

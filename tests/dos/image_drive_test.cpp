@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -196,6 +197,36 @@ TEST_F(ImageDriveTest, EveryCallAnswersAsOnTheFolderItWasMadeFrom) {
     // A copy out of the image is the file's bytes.
     EXPECT_EQ(CopyFile("D:\\DATA\\BIG.DAT", "C:\\BIG.DAT"), kCopyOk);
     EXPECT_TRUE(tree.Read("c/BIG.DAT") == tree.Read("medium/DATA/BIG.DAT"));
+  }
+}
+
+// A file of one extent is read in place: found where its bytes lie in the
+// volume, on an image and on a raw track of it alike.
+TEST_F(ImageDriveTest, AFileOfOneExtentIsFoundWhereItsBytesLie) {
+  const std::string iso = MakeIso(IsoMaker::Genisoimage);
+  const std::string bytes = ReadHostFile(iso);
+  tree.Write("T.BIN", testsupport::RawTrack(bytes, testsupport::kMode1Raw));
+  tree.Write("t.cue", testsupport::CueSheet("T.BIN", testsupport::kMode1Raw));
+  for (const std::string& file : {iso, tree.Path("t.cue")}) {
+    SCOPED_TRACE(file);
+    DiscImage image;
+    std::string error;
+    ASSERT_TRUE(OpenDiscImage(file, &image, &error)) << error;
+    int found = 0;
+    for (const DiscEntry& entry : image.entries) {
+      if (entry.isDirectory) continue;
+      SCOPED_TRACE(entry.dosPath);
+      uint64_t start = 0;
+      ASSERT_TRUE(FindDiscFileRun(image, entry, &start));
+      std::string host = entry.dosPath == "LOWER.TXT" ? "lower.txt" : entry.dosPath;
+      std::replace(host.begin(), host.end(), '\\', '/');
+      const std::string content = tree.Read("medium/" + host);
+      ASSERT_EQ(content.size(), entry.size);
+      EXPECT_EQ(start % 2048, 0u);
+      EXPECT_TRUE(bytes.compare(start, content.size(), content) == 0);
+      ++found;
+    }
+    EXPECT_EQ(found, 6);  // every file of the medium
   }
 }
 
