@@ -3,6 +3,7 @@
 #include "setup/base/module_state.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_files.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
@@ -10,6 +11,7 @@
 #include "setup/sound/driver_backup.h"
 #include "setup/startup/product_profile.h"
 #include "setup/ui/crit_error.h"
+#include "setup/ui/line_interface.h"
 #include "setup/ui/screen.h"
 
 namespace {
@@ -61,6 +63,8 @@ void ExitToDos(const char* message) {
     HoldSavedDrivers();
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
+    char saved[80];        // 67 bytes at most
+    if (GetCurrentDir(saved) == kDosOk) NoteSelectionsSaved(saved);
     WriteProfileAtSave();
     RestoreCritErrorVector();
     DosTerminate(0);

@@ -1,13 +1,38 @@
 #include "setup/startup/line_run.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "setup/base/terminate.h"
+#include "setup/host/answer_file.h"
 #include "setup/host/host_options.h"
 #include "setup/startup/main_menu.h"
 #include "setup/startup/run_start.h"
+#include "setup/terminal/terminal_session.h"
 #include "setup/terminal/terminal_signals.h"
 #include "setup/ui/line_interface.h"
+
+namespace {
+// The width the full screen would take: COLUMNS, else the terminal's window
+// (standard output, then standard input), else 80.
+int Columns() {
+  winsize size{};
+  int kernel = 0;
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO})
+    if (kernel == 0 && ioctl(fd, TIOCGWINSZ, &size) == 0) kernel = size.ws_col;
+  return ChooseTerminalSize({0, kernel}, {0, SizeFromEnvironment(std::getenv("COLUMNS"))}, {0, 0})
+      .columns;
+}
+
+// An ending signal: the record in place, then the leaving line.
+void EndOnSignal() {
+  FinishRecordFile();
+  SayLeavingLineOnSignal();
+}
+}  // namespace
 
 int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
   std::string error;
@@ -17,10 +42,12 @@ int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
   // signal puts a driver's backup back and the record in place first. The
   // job-control keys stay the shell's: the lines are read in its own modes.
   InstallEndingSignals();
-  StartLineInterface();
+  SetEndingSignalRoutine(EndOnSignal);
+  StartLineInterface(Columns);
   if (!note.empty())
-    std::printf("setup: %s, so setup writes its screens as lines of text (as with --plain).\n",
-                note.c_str());
+    TellLine(
+        ("setup: " + note + ", so setup writes its screens as lines of text (as with --plain).")
+            .c_str());
   SetShutdownRoutine(EndLineInterface);
   MainMenu();
   return 0;

@@ -1,5 +1,9 @@
 #include "setup/startup/main_menu.h"
 
+#include <string>
+
+#include "setup/base/string_list.h"
+
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/drive_read_only.h"
 #include "setup/files/program_state.h"
@@ -8,11 +12,14 @@
 #include "setup/install/run_install.h"
 #include "setup/sound/device_line.h"
 #include "setup/sound/device_pickers.h"
+#include "setup/sound/device_settings.h"
 #include "setup/sound/device_state.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/main_menu_lines.h"
 #include "setup/startup/product_profile.h"
 #include "setup/startup/program_init.h"
+#include "setup/ui/answers.h"
+#include "setup/ui/line_interface.h"
 #include "setup/ui/list_menu.h"
 #include "setup/ui/prompt_box.h"
 
@@ -118,6 +125,20 @@ void RewriteLine(int entry, const EntryValues& now) {
   }
 }
 
+// The line interface reads a device back once its picker is done, with the
+// settings saved for it: "Sound (Digital) Device: ..., port 240h, IRQ 7, DMA
+// channel 1." The full screen shows the line alone.
+void TellDeviceLine(int entry) {
+  if (!CurrentAnswerFrontEnd()) return;
+  const std::string line = StringListItem(mainMenuStrings, entry);
+  const std::size_t gap = line.find("  ");
+  const std::size_t selection = line.find_first_not_of(' ', gap);
+  if (gap == std::string::npos || selection == std::string::npos) return;
+  const std::string words =
+      line.substr(0, gap) + ": " + line.substr(selection) + DeviceSettingsWords(entry) + ".";
+  TellLine(words.c_str());
+}
+
 // A completed install flow takes the next-to-last entry away; the menu is
 // made again and starts from its first entry.
 ListMenu* MenuAfterInstall(ListMenu* menu) {
@@ -172,6 +193,7 @@ void MainMenu() {
 
     if (entry < 1 || entry > 7) continue;
     if (!(after == before) || DeviceLineStale(entry)) RewriteLine(entry, after);
+    if (entry == kDeviceKindSound || entry == kDeviceKindMusic) TellDeviceLine(entry);
     if (entry == 6) FollowCompanionPrinter(secondBefore);
   }
 }

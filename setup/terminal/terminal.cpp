@@ -62,7 +62,9 @@ void OnTerminate() {
 
 bool TerminalAvailable(std::string* why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    *why = "standard input and output must be a terminal";
+    *why =
+        "standard input and output must be a terminal (--plain writes the screens as lines of "
+        "text, --answers FILE takes recorded answers)";
     return false;
   }
   return TerminfoCheck(why);

@@ -5,6 +5,7 @@
 #include "setup/terminal/terminfo.h"
 
 bool TerminalTakesLinesOnly(std::string* why) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  return !TerminfoCheck(why);
+  bool lineOnly = false;
+  if (TerminfoCheck(why, &lineOnly)) return false;
+  return lineOnly || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO));
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 // Standard input and output are a terminal, but $TERM is unset, unknown or
-// names one that cannot move the cursor (dumb, hard-copy); *why says which.
-// Writes nothing.
+// names one that cannot move the cursor (dumb, hard-copy); or either of them
+// is not a terminal (a pipe, a file) and $TERM names one that cannot move the
+// cursor, which asks for lines whatever is on the other end. *why says
+// which. Writes nothing.
 bool TerminalTakesLinesOnly(std::string* why);

@@ -9,7 +9,8 @@ namespace {
 constexpr int kLoaded = 0;
 }  // namespace
 
-bool TerminfoCheck(std::string* why) {
+bool TerminfoCheck(std::string* why, bool* lineOnly) {
+  if (lineOnly) *lineOnly = false;
   const char* name = std::getenv("TERM");
   if (!name || !*name) {
     *why = "the TERM environment variable is not set";
@@ -27,6 +28,7 @@ bool TerminfoCheck(std::string* why) {
   del_curterm(cur_term);
   set_curterm(saved);
   if (!addressable) {
+    if (lineOnly) *lineOnly = true;
     *why = std::string("the terminal type \"") + name + "\" cannot move the cursor";
     return false;
   }

@@ -8,7 +8,9 @@
 // Loads the description of $TERM without writing anything; on failure *why
 // says what is wrong. A terminal that cannot address the cursor (no cup, or a
 // hard-copy one) is refused too. Nothing stays loaded.
-bool TerminfoCheck(std::string* why);
+// *lineOnly, when not null, tells that refusal apart: the type is known and
+// its description says it cannot move the cursor.
+bool TerminfoCheck(std::string* why, bool* lineOnly = nullptr);
 // Loads the description of $TERM for the rest of the run, for the terminal on
 // fd; false when there is none. Writes nothing and changes no mode.
 bool TerminfoLoad(int fd);

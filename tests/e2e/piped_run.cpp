@@ -30,6 +30,7 @@ PipedRun RunPiped(const std::string& program, const std::vector<std::string>& ar
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("TERM");
+    unsetenv("COLUMNS");
     setenv("HOME", home.Path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.Path(".config").c_str(), 1);
     setenv("XDG_DATA_HOME", home.Path(".local/share").c_str(), 1);

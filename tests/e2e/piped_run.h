@@ -16,8 +16,9 @@ struct PipedRun {
 };
 
 // The program gets a home of its own, made for the run and removed after it
-// (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME in it), so that nothing it writes
-// there lands in the user's; env sets variables after that.
+// (HOME, XDG_CONFIG_HOME and XDG_DATA_HOME in it, so that nothing it writes
+// there lands in the user's), and without TERM and COLUMNS; env sets variables
+// after that.
 using PipedEnv = std::vector<std::pair<std::string, std::string>>;
 PipedRun RunPiped(const std::string& program, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input, int timeoutMs = 60000,

@@ -380,7 +380,7 @@ TEST_F(Terminal, ATerminalThatCannotMoveTheCursorGetsLinesWithNothingDrawn) {
   options.env = {{"TERM", "dumb"}};
   PtySession session(options);
   ASSERT_TRUE(WaitUntil(session, [&] {
-    return session.Output().find("Esc goes back") != std::string::npos;
+    return session.Output().find("Enter takes 1;") != std::string::npos;
   })) << session.Output();
   session.SendKeys("\x04");  // Ctrl-D on an empty line: the end of input
   std::optional<PtyExit> end = session.WaitExit(10000);
@@ -399,8 +399,8 @@ TEST(TerminalRequired, WithoutATerminalSetupRefusesAndWritesNothing) {
   TempDir home("e2e-home-");
   TempDir work("e2e-work-");
   const std::string err = work.Path("stderr.txt");
-  const std::string command = "cd '" + work.Path() + "' && XDG_DATA_HOME='" + home.Path() +
-                              "' '" SETUP_BIN "' </dev/null 2>'" + err + "'";
+  const std::string command = "cd '" + work.Path() + "' && TERM=xterm-256color XDG_DATA_HOME='" +
+                              home.Path() + "' '" SETUP_BIN "' </dev/null 2>'" + err + "'";
   FILE* out = popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string stdoutText;

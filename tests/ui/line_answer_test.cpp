@@ -68,6 +68,123 @@ TEST(LineAnswer, AMenuLineIsANumberThenATextThenAKeyName) {
   }
 }
 
+// In the port, IRQ and DMA menus a typed number is the value, never a
+// position: "2" in IRQ 2, 5, 7 is IRQ 2, and "5" is IRQ 5.
+TEST(LineAnswer, InAMenuOfValuesANumberIsTheValue) {
+  const std::vector<std::string> irqs = {"IRQ 2", "IRQ 5 (Default)", "IRQ 7", "IRQ 10"};
+  const std::vector<std::string> dmas = {"DMA Channel 0", "DMA Channel 1 (Default)",
+                                         "DMA Channel 3"};
+  const std::vector<std::string> ports = {"210h", "220h (Default)", "230h", "2a0h"};
+  const std::vector<std::string> coms = {"COM1", "COM2 (Default)", "COM3", "COM4"};
+  const std::vector<std::string> lpts = {"LPT1", "LPT2", "LPT3"};
+  const std::vector<std::string> printerPorts = {"LPT1", "LPT2", "LPT3", "COM1",
+                                                 "COM2", "COM3", "COM4"};
+  const struct {
+    const std::vector<std::string>* items;
+    const char* line;
+    int position;  // 0: it does not fit
+    const char* why;
+  } cases[] = {
+      {&irqs, "2", 1, ""},
+      {&irqs, "5", 2, ""},
+      {&irqs, " 7 ", 3, ""},
+      {&irqs, "10", 4, ""},
+      {&irqs, "irq 7", 3, ""},
+      {&irqs, "IRQ7", 3, ""},
+      {&irqs, "IRQ 5 (Default)", 2, ""},
+      {&irqs, "1", 0, "There is no IRQ 1 in this menu"},
+      {&irqs, "3", 0, "There is no IRQ 3 in this menu"},
+      {&irqs, "irq 4", 0, "There is no IRQ 4 in this menu"},
+      {&irqs, "", 2, ""},
+      {&dmas, "1", 2, ""},
+      {&dmas, "0", 1, ""},
+      {&dmas, "dma 3", 3, ""},
+      {&dmas, "channel 3", 3, ""},
+      {&dmas, "2", 0, "There is no DMA channel 2 in this menu"},
+      {&ports, "230", 3, ""},
+      {&ports, "230h", 3, ""},
+      {&ports, "230H", 3, ""},
+      {&ports, "0x230", 3, ""},
+      {&ports, "2A0", 4, ""},
+      {&ports, "3", 0, "There is no port 3 in this menu"},
+      {&ports, "240h", 0, "There is no port 240h in this menu"},
+      {&coms, "1", 1, ""},
+      {&coms, "3", 3, ""},
+      {&coms, "com4", 4, ""},
+      {&coms, "5", 0, "There is no port 5 in this menu"},
+      {&coms, "220h", 0, "There is no port 220h in this menu"},
+      {&lpts, "2", 2, ""},
+      {&lpts, "lpt3", 3, ""},
+      {&lpts, "com1", 0, "There is no COM1 in this menu"},
+      {&printerPorts, "2", 0, "\"2\" could be LPT2 or COM2: type its name"},
+      {&printerPorts, "4", 7, ""},
+      {&printerPorts, "com2", 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " in " + (*c.items)[0]);
+    const LineAnswer answer = MenuLineAnswer(c.line, *c.items, 2);
+    EXPECT_EQ(answer.fits, c.position != 0);
+    EXPECT_EQ(answer.position, c.position);
+    EXPECT_EQ(answer.why, c.why);
+  }
+  // The keys still work there.
+  EXPECT_EQ(MenuLineAnswer("Down", irqs, 1).key, Key::Down);
+  EXPECT_TRUE(MenuLineAnswer("Esc", irqs, 1).fits);
+  EXPECT_EQ(MenuLineAnswer("Esc", irqs, 1).position, 0);
+}
+
+TEST(LineAnswer, OnlyAMenuWhoseEveryItemIsAValueIsAMenuOfValues) {
+  EXPECT_EQ(MenuValueKind({"IRQ 2", "IRQ 5 (Default)"}), MenuValues::Irqs);
+  EXPECT_EQ(MenuValueKind({"DMA Channel 0", "DMA Channel 7"}), MenuValues::Dmas);
+  EXPECT_EQ(MenuValueKind({"220h", "COM1", "LPT2 (Default)"}), MenuValues::Ports);
+  EXPECT_EQ(MenuValueKind({"IRQ 2", "220h"}), MenuValues::None);
+  EXPECT_EQ(MenuValueKind(kItems), MenuValues::None);
+  EXPECT_EQ(MenuValueKind({"IRQ 2", "IRQ Five"}), MenuValues::None);
+  EXPECT_EQ(MenuValueKind({"Hh"}), MenuValues::None);
+  EXPECT_EQ(MenuValueKind({}), MenuValues::None);
+  // In a numbered menu a number stays a position.
+  EXPECT_EQ(MenuLineAnswer("2", {"IRQ 2", "Something else"}, 1).position, 2);
+}
+
+// An item's label first, then the beginning of its text, then any word of it.
+TEST(LineAnswer, AWordOfAnItemFindsItWhenNoLabelOrBeginningDoes) {
+  const std::vector<std::string> memory = {"Use High Memory if available",
+                                           "Use Standard Memory (640K) only", "Standard Run"};
+  const struct {
+    const char* line;
+    int position;
+    const char* why;
+  } cases[] = {
+      {"standard memory", 2, ""},
+      {"(640k)", 2, ""},
+      {"640", 2, ""},
+      {"high", 1, ""},
+      // A beginning comes before a word.
+      {"standard", 3, ""},
+      {"use", 0, "\"use\" could be item 1 or 2: type more of it"},
+      {"memory", 0, "\"memory\" could be item 1 or 2: type more of it"},
+      {"andard", 0, "No item is named \"andard\", nor is it a key here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const LineAnswer answer = MenuLineAnswer(c.line, memory, 1);
+    EXPECT_EQ(answer.position, c.position);
+    EXPECT_EQ(answer.why, c.why);
+  }
+  // A label before a word of another item's text.
+  const LineAnswer sound = MenuLineAnswer(
+      "sound", {"Music (MIDI) Device  Sound Card", "Sound (Digital) Device  None"}, 1);
+  EXPECT_EQ(sound.position, 2);
+}
+
+TEST(LineAnswer, ListAsksForTheWholeMenuWhereNoItemHasThatName) {
+  const LineAnswer answer = MenuLineAnswer("LIST", kItems, 1);
+  EXPECT_TRUE(answer.fits);
+  EXPECT_TRUE(answer.list);
+  EXPECT_EQ(answer.position, 0);
+  EXPECT_FALSE(MenuLineAnswer("list", {"Listed Card", "Other"}, 1).list);
+}
+
 TEST(LineAnswer, VersionIsTheNoticeWhereNoItemHasThatName) {
   const std::vector<std::string> items(kItems.begin(), kItems.end() - 1);
   const LineAnswer answer = MenuLineAnswer("VERSION", items, 1);
