@@ -8,8 +8,6 @@
 
 namespace {
 Terminator terminator = nullptr;
-ShutdownRoutine shutdown = nullptr;
-ClosingRoutine closing = nullptr;
 
 void DefaultExitHook(const char* message) {
   if (message) std::fprintf(stderr, "%s\n", message);
@@ -22,8 +20,6 @@ ExitRoutine ExitHook = DefaultExitHook;
 const ModuleReset kReset([] {
   ExitHook = DefaultExitHook;
   terminator = nullptr;
-  shutdown = nullptr;
-  closing = nullptr;
 });
 
 void FatalExit(const char* message) {
@@ -32,24 +28,15 @@ void FatalExit(const char* message) {
 }
 
 void SetTerminator(Terminator t) { terminator = t; }
-void SetShutdownRoutine(ShutdownRoutine routine) { shutdown = routine; }
-void SetClosingRoutine(ClosingRoutine routine) { closing = routine; }
+void SetShutdownRoutine(ShutdownRoutine routine) { SetEndStep(EndStep::kTerminal, routine); }
+void SetClosingRoutine(ClosingRoutine routine) { SetEndStep(EndStep::kClosingLines, routine); }
 
 void DosTerminate(int status) {
   // A pick still in progress is no pick: its driver's backup goes back, as a
   // signal ending the program would put it.
   RunEndingSignalRoutines();
   if (terminator) terminator(status);
-  if (shutdown) {
-    ShutdownRoutine s = shutdown;
-    shutdown = nullptr;
-    s();
-  }
-  if (closing) {
-    ClosingRoutine c = closing;
-    closing = nullptr;
-    c();
-  }
+  RunEndSteps();  // the rest of the end, in its order (ending_signal.h)
   std::fflush(stdout);
   std::exit(status);
 }

@@ -10,9 +10,11 @@ using ExitRoutine = void (*)(const char* message);
 extern ExitRoutine ExitHook;
 [[noreturn]] void FatalExit(const char* message);
 
-// Ends the process: the display back end gives the terminal back (and shows
-// the final screen's text in the shell), held error output is printed, and the
-// process exits with status. Tests replace the terminator to observe the end.
+// Ends the process: the steps of the end run in their order (ending_signal.h:
+// the disk put right, the record finished, the terminal given back with the
+// final screen's text and the held error output, ...), and the process exits
+// with status. Tests replace the terminator, which runs after the disk is put
+// right, to observe the end.
 [[noreturn]] void DosTerminate(int status);
 
 // What DosTerminate does. The default shuts the display down and calls exit.
@@ -21,11 +23,13 @@ extern ExitRoutine ExitHook;
 using Terminator = void (*)(int status);
 void SetTerminator(Terminator terminator);  // null restores the default
 
-// Called by DosTerminate before exit: the back end registers its shutdown.
+// The kTerminal step of the end (ending_signal.h) for an end without a
+// signal: the back end registers its shutdown (the terminal given back, or a
+// replay's or the line interface's last lines).
 using ShutdownRoutine = void (*)();
 void SetShutdownRoutine(ShutdownRoutine routine);
 
-// Called by DosTerminate after the shutdown routine, when the terminal is
+// The kClosingLines step of the end (ending_signal.h), after the terminal is
 // given back and everything else is written: the program's closing lines on
 // standard output.
 using ClosingRoutine = void (*)();

@@ -1,5 +1,7 @@
 #include "setup/check/check_report.h"
 
+#include "setup/base/printable_text.h"
+
 std::string FormatProblem(const Problem& problem) {
   std::string text = problem.file + ":";
   if (problem.line > 0) text += std::to_string(problem.line) + ":";
@@ -7,12 +9,16 @@ std::string FormatProblem(const Problem& problem) {
 }
 
 void PrintProblems(const Problems& problems, const std::string& mediumHost, std::FILE* out) {
-  for (const Problem& p : problems) std::fprintf(out, "%s\n", FormatProblem(p).c_str());
+  // A medium's names and texts are written as printable text: a control byte
+  // in an AddFiles entry must not reach the terminal as a command.
+  for (const Problem& p : problems)
+    std::fprintf(out, "%s\n", PrintableText(FormatProblem(p)).c_str());
   const std::size_t n = problems.size();
   if (n == 0) {
-    std::fprintf(out, "No problems found on the medium in %s.\n", mediumHost.c_str());
+    std::fprintf(out, "No problems found on the medium in %s.\n",
+                 PrintableText(mediumHost).c_str());
   } else {
     std::fprintf(out, "%zu problem%s found on the medium in %s.\n", n, n == 1 ? "" : "s",
-                 mediumHost.c_str());
+                 PrintableText(mediumHost).c_str());
   }
 }

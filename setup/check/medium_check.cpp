@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "setup/base/printable_text.h"
 #include "setup/check/check_context.h"
 #include "setup/check/check_emulator.h"
 #include "setup/check/check_install_keys.h"
@@ -67,7 +68,8 @@ int CheckMedium(std::FILE* out) {
   std::snprintf(cfg.path, sizeof cfg.path, "%s", cfgPath.c_str());
   const long size = FileSize(cfgPath);
   if (size < 0) {
-    std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n", host.c_str());
+    std::fprintf(stderr, "setup: cannot read the medium: no SETUP.CFG in %s\n",
+                 PrintableText(host).c_str());
     return 2;
   }
   Problems problems;
@@ -80,7 +82,8 @@ int CheckMedium(std::FILE* out) {
     return 1;
   }
   if (!CfgOpen(&cfg)) {
-    std::fprintf(stderr, "setup: cannot read the medium: %s cannot be read\n", cfgPath.c_str());
+    std::fprintf(stderr, "setup: cannot read the medium: %s cannot be read\n",
+                 PrintableText(cfgPath).c_str());
     return 2;
   }
   const CfgLines lines = ReadCfgLines(&cfg);

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/printable_text.h"
 #include "setup/dos/dos_files.h"
+#include "setup/dos/dos_safe_write.h"
 
 namespace {
 // The host streams' own buffers, beyond the copy buffer: large enough that
@@ -34,7 +36,8 @@ void UseBuffer(std::FILE* stream, char* buffer) {
 // the system's description of the error, or the drive layer's own where its
 // DOS code says less (a link in the name's place).
 int16_t Report(int16_t code, const char* file, const char* text, const char* reason = nullptr) {
-  std::fprintf(stderr, "%s: %s: %s\n", file, text, reason ? reason : std::strerror(errno));
+  std::fprintf(stderr, "%s: %s: %s\n", PrintableText(file).c_str(), text,
+               reason ? reason : std::strerror(errno));
   return code;
 }
 
@@ -78,7 +81,10 @@ int16_t CopyFile(const char* source, const char* destination) {
     NearFree(buffer);
     return Report(kCopyOpenInput, source, "open failed on input file");
   }
-  std::FILE* out = DosFOpen(destination, "w+b");
+  // The copy goes under a working name beside the destination and is renamed
+  // over it once whole (see dos_safe_write.h): a fault leaves the old file,
+  // and a hard link in its place is replaced, never written through.
+  std::FILE* out = DosFOpenReplacement(destination);
   if (!out) {
     const int saved = errno;
     std::fclose(in);
@@ -91,13 +97,21 @@ int16_t CopyFile(const char* source, const char* destination) {
   UseBuffer(out, streamBuffers.out);
   int16_t result = CopyStream(in, out, buffer, size, source, destination);
   NearFree(buffer);
+  if (result != kCopyOk) {
+    DosDropReplacement(out);
+    std::fclose(in);
+    return result;
+  }
   // A full disk often shows only when the last buffered bytes are flushed.
-  if (std::fclose(out) != 0 && result == kCopyOk) {
+  const int placed = DosPlaceReplacement(out);
+  if (placed == kDosAccessDenied) {
+    errno = EACCES;
+    result = Report(kCopyCreateOutput, destination, "create failed on output file");
+  } else if (placed != kDosOk) {
     result = Report(kCopyCloseOutput, destination, "close failed on output file");
   }
   if (result != kCopyOk) {
     std::fclose(in);
-    DosDelete(destination);
     return result;
   }
   if (std::fclose(in) != 0) return Report(kCopyCloseInput, source, "close failed on input file");

@@ -18,8 +18,11 @@ enum CopyResult : int16_t {
 };
 
 // The source is opened first, so a missing source leaves the destination as
-// it was. A copy that cannot be finished (a full disk, a failing read) removes
-// the half-written destination instead of leaving a torn file behind.
+// it was. The copy is written under a working name and renamed over the
+// destination once whole and flushed (DosFOpenReplacement): a copy that cannot
+// be finished (a full disk, a failing read, a signal) leaves the old file as it
+// was and no working file; a hard link in the destination's place is
+// replaced, never written through; a read-only destination stays.
 int16_t CopyFile(const char* source, const char* destination);
 
 // The copy buffer sizes tried in turn, largest first.

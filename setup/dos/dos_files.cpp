@@ -152,9 +152,27 @@ int DosCreate(const char* path, uint16_t* handle) {
 int DosClose(uint16_t handle) {
   OpenFile* file = FileOf(handle);
   if (!file) return kDosInvalidHandle;
-  close(file->fd);
+  // Where the file system reports a lost write only now (a full quota, a
+  // network disk), the close fails; the handle is free all the same.
+  const bool closed = close(file->fd) == 0 || errno == EINTR;
   *file = OpenFile{};
+  return closed ? kDosOk : kDosGeneralFailure;
+}
+
+int DosHandleOnFd(int fd, int drive, uint16_t* handle) {
+  const int h = FreeHandle();
+  if (h < 0) return kDosTooManyFiles;
+  files[h] = OpenFile{fd, drive, kDosReadWrite, true, ImageRun{}};
+  *handle = static_cast<uint16_t>(h);
   return kDosOk;
+}
+
+int DosTakeFd(uint16_t handle) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return -1;
+  const int fd = file->fd;
+  *file = OpenFile{};
+  return fd;
 }
 
 int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* read) {

@@ -76,9 +76,14 @@ int AsPathError(int result) { return result == kDosFileNotFound ? kDosPathNotFou
 int WriteCheck(int drive) {
   const DosDrive& d = DriveEntry(drive);
   if (d.kind == DriveKind::CdRom) return kDosAccessDenied;
-  if (d.kind == DriveKind::Floppy && (d.writeProtected || access(d.hostRoot.c_str(), W_OK) != 0)) {
+  if (d.kind != DriveKind::Floppy) return kDosOk;
+  if (d.writeProtected) return Critical(kCritWriteProtect);
+  // The root's folder as every call of the drive opens it, then asked
+  // through that handle.
+  HostRoot root;
+  if (OpenDriveRoot(drive, &root) != HostResult::Ok ||
+      faccessat(root.fd.Get(), ".", W_OK, AT_EACCESS) != 0)
     return Critical(kCritWriteProtect);
-  }
   return kDosOk;
 }
 

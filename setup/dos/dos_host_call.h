@@ -3,6 +3,7 @@
 // critical-error retry loop around a host call. For the dos_*.cpp files only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "setup/dos/critical_error.h"
@@ -72,3 +73,10 @@ bool HostFdReadOnly(int fd);
 // Why the call failed, where its DOS code alone does not tell (see
 // DosRefusalReason); null clears it.
 void SetDosRefusalReason(const char* reason);
+
+// An open host file put on the lowest free DOS handle, for reading and
+// writing (the handle owns it from then on); too many files when none is free.
+int DosHandleOnFd(int fd, int drive, uint16_t* handle);
+// The host file behind a handle, taken off it: the handle is free again and
+// the caller closes the file. -1 for a handle that is not open.
+int DosTakeFd(uint16_t handle);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/printable_text.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/dos_file.h"
 
@@ -25,8 +26,9 @@ int CfgOpen(CfgFile* cfg) {
     // The DOS program only says the file was not found; the host user is
     // told why on standard error, which is shown once the screen is gone.
     if (size > kCfgMaxLength) {
-      std::fprintf(stderr, "setup: %s is too large: %lu bytes, the limit is %lu bytes\n", cfg->path,
-                   static_cast<unsigned long>(size), static_cast<unsigned long>(kCfgMaxLength));
+      std::fprintf(stderr, "setup: %s is too large: %lu bytes, the limit is %lu bytes\n",
+                   PrintableText(cfg->path).c_str(), static_cast<unsigned long>(size),
+                   static_cast<unsigned long>(kCfgMaxLength));
     }
     FileClose(cfg->handle);
     return 0;

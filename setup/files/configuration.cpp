@@ -93,28 +93,28 @@ bool AppendPrinterBlock(uint16_t handle, const SetupState& state) {
 
 enum class SaveResult { Ok, CreateFailed, WriteFailed };
 
-// Writes one file under a temporary name, flushes it and only then renames it
-// over the old one, in one step, so that a full or failing disk, a kill or a
-// power cut never leaves a user with a truncated file, or none, instead of
-// the previous selections.
+// Writes one file under a working name (tempName, or the next free one),
+// flushes it and only then renames it over the old one, in one step, so that
+// a full or failing disk, a kill or a power cut never leaves a user with a
+// truncated file, or none, instead of the previous selections.
 SaveResult SaveFile(const char* name, const char* tempName, const unsigned char* data,
                     uint16_t size, const SetupState* blockState) {
   uint16_t handle = 0;
-  if (!FileCreate(tempName, &handle)) return SaveResult::CreateFailed;
+  if (DosCreateReplacement(name, &handle, tempName) != kDosOk) return SaveResult::CreateFailed;
   bool ok = WriteAll(handle, data, size);
   if (ok && blockState) ok = AppendPrinterBlock(handle, *blockState);
-  const bool closed = FileClose(handle) != 0;
-  if (!ok || !closed) {
-    DosDelete(tempName);
+  if (!ok) {
+    DosDropReplacement(handle);
     return SaveResult::WriteFailed;
   }
-  DosFlushFile(tempName);
-  if (DosReplace(tempName, name) != kDosOk) {
-    // A read-only old file, for instance: it stays as it is.
-    DosDelete(tempName);
-    return SaveResult::CreateFailed;
+  switch (DosPlaceReplacement(handle)) {
+    case kDosOk:
+      return SaveResult::Ok;
+    case kDosAccessDenied:  // a read-only old file, for instance: it stays as it is
+      return SaveResult::CreateFailed;
+    default:  // the flush or the close failed
+      return SaveResult::WriteFailed;
   }
-  return SaveResult::Ok;
 }
 
 void Check(SaveResult result) {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "setup/base/module_state.h"
+#include "setup/base/write_all.h"
 
 namespace {
 // Fixed buffers: FinishRecordFile may run in a signal handler.
@@ -87,15 +88,7 @@ bool RecordFileOpen() { return recordFd >= 0; }
 void AppendRecordLine(const std::string& text) {
   if (recordFd < 0 || writeErrno != 0) return;
   const std::string line = text + "\n";
-  for (std::size_t done = 0; done < line.size();) {
-    const ssize_t n = write(recordFd, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      writeErrno = n < 0 ? errno : EIO;
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!WriteAllBytes(recordFd, line.data(), line.size())) writeErrno = errno;
 }
 
 bool FinishRecordFile() {

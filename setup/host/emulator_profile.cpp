@@ -14,6 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "setup/base/write_all.h"
+
 namespace {
 constexpr const char kFirstLine[] = "# setup: profile 1";
 constexpr const char kSetupMark[] = "# setup: ";
@@ -69,14 +71,7 @@ bool SafeForShell(const std::string& text) {
 }
 
 bool WriteWhole(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return WriteAllBytes(fd, text.data(), text.size());
 }
 
 std::string Letter(int drive) { return std::string(1, static_cast<char>('A' + drive)); }

@@ -15,3 +15,11 @@ enum class WorkDirLock {
 
 // Locks the host folder of the DOS current directory; *hostDir names it.
 WorkDirLock LockWorkDirectory(std::string* hostDir);
+
+// The install's destination, once it is current, is locked the same way
+// until the program ends (it saves there), so that two runs installing into
+// one folder cannot mix one's selections with the other's driver. The work
+// directory itself, or a folder already held, counts as taken.
+WorkDirLock LockDestinationDirectory(std::string* hostDir);
+// The install did not complete: the destination is let go.
+void ReleaseDestinationLock();

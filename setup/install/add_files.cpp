@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/printable_text.h"
 #include "setup/base/string_list.h"
 #include "setup/dos/copy_file.h"
 #include "setup/dos/dos_files.h"
@@ -112,7 +113,7 @@ void CopyAddFiles(const char* sourceDir, const char* destinationPath) {
     } else {
       std::fprintf(stderr,
                    "AddFiles entry \"%s\" refused: not a file name inside the source directory\n",
-                   entry);
+                   PrintableText(entry).c_str());
     }
     SetCursor(column, kCopyRow);
     EraseClipped(line);

@@ -10,6 +10,7 @@
 #include "setup/files/program_state.h"
 #include "setup/install/install_screen.h"
 #include "setup/install/install_state.h"
+#include "setup/install/launch_files.h"
 #include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
 #include "setup/ui/prompt_box.h"
@@ -29,6 +30,25 @@ bool ComponentOk(const char* component, std::size_t* length) {
   while (component[n] && component[n] != '\\') ++n;
   *length = n;
   return n > 0 && n <= kMaxComponent;
+}
+
+// A folder of the path bears a device's name (CON, NUL, LPT1, with any
+// extension): DOS has no such folder, and making one would make a host
+// folder that DOS programs cannot use. Checked before anything is made.
+bool NamesADevice(const char* p) {
+  while (*p) {
+    char stem[kMaxComponent + 1];
+    std::size_t n = 0;
+    while (p[n] && p[n] != '\\' && p[n] != '.' && n < kMaxComponent) {
+      stem[n] = p[n];
+      ++n;
+    }
+    stem[n] = '\0';
+    if (IsDosDeviceName(stem)) return true;
+    while (*p && *p != '\\') ++p;
+    if (*p == '\\') ++p;
+  }
+  return false;
 }
 
 // The space or already-installed warning. Always refuses.
@@ -84,6 +104,7 @@ enum class Walk { Done, Error, Declined };
 // From the root of the current drive into each component of path (from
 // index 3), making the missing ones the user agrees to.
 Walk WalkPath(const char* path) {
+  if (NamesADevice(path + 3)) return Walk::Error;
   ChangeDir("\\");
   const char* p = path + 3;
   while (*p) {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "setup/base/printable_text.h"
 #include "setup/base/string_list.h"
 #include "setup/dos/dos_files.h"
+#include "setup/dos/dos_safe_write.h"
 #include "setup/files/dos_file.h"
 #include "setup/files/program_state.h"
 #include "setup/install/install_state.h"
@@ -14,18 +16,19 @@
 namespace {
 constexpr int kMaxStem = 8;
 
-// Creates name and writes length bytes of text with one DOS write. A failed
-// or short write (a full disk) or a failed close removes the file again, so
-// no torn file is left behind as if it were written.
+// Writes length bytes of text as the file name with one DOS write, under a
+// working name renamed over name once whole (see dos_safe_write.h). A failed
+// or short write (a full disk), a failed flush or a refused rename leaves
+// name as it was: no torn file, and a hard link there is not written through.
 int WriteWholeFile(const char* name, const char* text, uint16_t length) {
   uint16_t handle = 0;
-  if (!FileCreate(name, &handle)) return 1;
+  if (DosCreateReplacement(name, &handle) != kDosOk) return 1;
   uint16_t written = 0;
-  const bool wrote = FileWrite(handle, text, length, &written) && written == length;
-  const bool closed = FileClose(handle);
-  if (wrote && closed) return 0;
-  DosDelete(name);
-  return 1;
+  if (!FileWrite(handle, text, length, &written) || written != length) {
+    DosDropReplacement(handle);
+    return 1;
+  }
+  return DosPlaceReplacement(handle) == kDosOk ? 0 : 1;
 }
 }  // namespace
 
@@ -83,13 +86,14 @@ void WriteLaunchFiles() {
     // A stem with a path or an extension would write the batch file
     // somewhere else, or under a name the user cannot type to start it.
     if (IsDosDeviceName(stem)) {
-      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: a DOS device name, not a file\n", stem);
+      std::fprintf(stderr, "AddBatchs entry \"%s\" refused: a DOS device name, not a file\n",
+                   PrintableText(stem).c_str());
       continue;
     }
     if (!IsPlainDosStem(stem)) {
       std::fprintf(stderr,
                    "AddBatchs entry \"%s\" refused: not a DOS file name of 1 to 8 characters\n",
-                   stem);
+                   PrintableText(stem).c_str());
       continue;
     }
     result = WriteBatchFile(stem);

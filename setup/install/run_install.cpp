@@ -1,11 +1,14 @@
 #include "setup/install/run_install.h"
 
 #include <cstdio>
+#include <string>
 
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_services.h"
 #include "setup/files/program_state.h"
+#include "setup/host/work_dir_lock.h"
 #include "setup/install/add_files.h"
 #include "setup/install/check_destination.h"
 #include "setup/install/chosen_drivers.h"
@@ -17,6 +20,7 @@
 #include "setup/install/source_dir.h"
 #include "setup/pc/keyboard.h"
 #include "setup/ui/answers.h"
+#include "setup/ui/prompt_box.h"
 #include "setup/ui/screen.h"
 
 namespace {
@@ -24,6 +28,18 @@ constexpr FieldPosition kFieldPosition = {14, 6};
 constexpr int kPromptRow = 13;
 constexpr int kPromptColumn = 6;
 constexpr char kPrompt[] = "Please enter the Destination Drive and Path below: ";
+constexpr char kInUse[] = "Another setup is running in this directory.";
+
+// The accepted destination, now current, is locked until the program ends,
+// as the work directory is: another run there (one started in it, or one
+// installing into it) is told so, and the destination is asked again.
+bool DestinationFree() {
+  std::string host;
+  if (LockDestinationDirectory(&host) != WorkDirLock::Busy) return true;
+  std::fprintf(stderr, "setup: setup is already running in %s\n", PrintableText(host).c_str());
+  ShowNotice(kInUse, "Press ENTER to continue...", 0x4F);
+  return false;
+}
 }  // namespace
 
 void AskDestination() {
@@ -46,7 +62,8 @@ void AskDestination() {
     if (InstallContinue == 0) break;
     // A refusal that ends the flow clears InstallContinue; any other one
     // asks again.
-    if (CheckDestination(DestinationPath) == 1 || InstallContinue == 0) break;
+    if (CheckDestination(DestinationPath) == 1 && DestinationFree()) break;
+    if (InstallContinue == 0) break;
   }
   CloseWindow(&window);
 }
@@ -83,13 +100,17 @@ int16_t RunInstall() {
   if (InstallContinue == 1) {
     char destinationDir[kDosCurrentDirMax + 8];
     GetCurrentDir(destinationDir);
-    CopyChosenDrivers(InstallStartDir, destinationDir);
+    // The selections must be saved beside the drivers they name: when one
+    // cannot be taken along, the flow does not complete, and leaving saves
+    // in the start directory, where they all are.
+    if (!CopyChosenDrivers(InstallStartDir, destinationDir)) InstallContinue = 0;
   }
   if (InstallContinue == 1) ShowInstalledMessage();
 
   int16_t result = 1;
   if (InstallContinue == 0) {
     ChangeDir(InstallStartDir);
+    ReleaseDestinationLock();
     result = 0;
   } else {
     InstallContinue = 0;

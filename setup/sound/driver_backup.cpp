@@ -1,5 +1,6 @@
 #include "setup/sound/driver_backup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +19,51 @@
 namespace {
 constexpr int kPathSize = 96;        // a DOS path: drive, directory and an 8.3 name
 constexpr int kHostPathSize = 4096;  // PATH_MAX
+constexpr int kNameSize = 256;       // one host name
+
+// A name in a folder held open: what the end of the program acts on, with
+// renameat and unlinkat, never by a host path that a folder renamed or
+// swapped since would lead elsewhere.
+struct HeldName {
+  int folder = -1;  // O_PATH
+  char name[kNameSize] = "";
+};
+
+void Close(HeldName& held) {
+  if (held.folder >= 0) close(held.folder);
+  held.folder = -1;
+  held.name[0] = '\0';
+}
+
+// The DOS path's folder, open, and its last host name; dosPath null leaves
+// held empty. False when the folder cannot be opened or the name is too long.
+bool Hold(const char* dosPath, HeldName* held) {
+  Close(*held);
+  if (dosPath == nullptr) return true;
+  char host[kHostPathSize];
+  if (!DosHostPath(dosPath, host, sizeof host)) return false;
+  const char* slash = std::strrchr(host, '/');
+  const char* name = slash ? slash + 1 : host;
+  if (std::strlen(name) + 1 > sizeof held->name) return false;
+  char folder[kPathSize] = ".";
+  if (const char* back = std::strrchr(dosPath, '\\')) {
+    const std::size_t length = static_cast<std::size_t>(back - dosPath);
+    if (length + 2 > sizeof folder) return false;
+    std::memcpy(folder, dosPath, length);
+    folder[length] = '\0';
+    if (length == 0 || folder[length - 1] == ':') std::memcpy(folder + length, "\\", 2);
+  }
+  held->folder = DosOpenFolder(folder);
+  std::memcpy(held->name, name, std::strlen(name) + 1);
+  return held->folder >= 0;
+}
 
 // What the end of the program puts back, one for each driver (the sound
 // driver, the music driver), filled in ordinary context while it is off.
 struct EndPutBack {
-  char driver[kHostPathSize];
-  char backup[kHostPathSize];     // renamed over driver; empty: none
-  char strays[3][kHostPathSize];  // removed: the temporary files, a .OLD beside a .SAV
+  HeldName driver;
+  HeldName backup;  // renamed over driver; empty: none
+  HeldName stray;   // removed: a .OLD beside a .SAV
   volatile std::sig_atomic_t armed;
 };
 EndPutBack slots[2];
@@ -33,32 +72,36 @@ EndPutBack slots[2];
 // as DIGI.SAV (MIDI.SAV) until they are saved.
 struct Kept {
   bool kept;
-  char host[kHostPathSize];
+  HeldName saved;
 };
 Kept kept[2];
 
 const ModuleReset kReset([] {
-  for (EndPutBack& slot : slots) slot.armed = 0;
-  for (Kept& k : kept) k.kept = false;
+  for (EndPutBack& slot : slots) {
+    slot.armed = 0;
+    Close(slot.driver);
+    Close(slot.backup);
+    Close(slot.stray);
+  }
+  for (Kept& k : kept) {
+    k.kept = false;
+    Close(k.saved);
+  }
 });
 
 int SlotOf(const char* driver) { return std::strcmp(driver, "MIDI.DRV") == 0 ? 1 : 0; }
 
 // The program ends before the selections are saved, by a signal or not.
-// Async-signal-safe: unlink and rename only.
+// Async-signal-safe: unlinkat and renameat only. (A working file of a copy
+// in progress is the drive layer's to remove.)
 void PutBackOnEnd() {
   for (EndPutBack& slot : slots) {
     if (!slot.armed) continue;
     slot.armed = 0;
-    for (const char* stray : slot.strays)
-      if (stray[0]) unlink(stray);
-    if (slot.backup[0]) rename(slot.backup, slot.driver);
+    if (slot.stray.name[0]) unlinkat(slot.stray.folder, slot.stray.name, 0);
+    if (slot.backup.name[0])
+      renameat(slot.backup.folder, slot.backup.name, slot.driver.folder, slot.driver.name);
   }
-}
-
-bool HostOrEmpty(const char* dosPath, char* out) {
-  out[0] = '\0';
-  return dosPath == nullptr || DosHostPath(dosPath, out, kHostPathSize);
 }
 
 bool Exists(const char* name) {
@@ -66,17 +109,20 @@ bool Exists(const char* name) {
   return DosFindFirst(name, 0x06, &found) == kDosOk;
 }
 
+bool StatHeld(const char* dosPath, struct stat* st) {
+  HeldName held;
+  const bool ok =
+      Hold(dosPath, &held) && fstatat(held.folder, held.name, st, AT_SYMLINK_NOFOLLOW) == 0;
+  Close(held);
+  return ok;
+}
+
 // SETUP.DAT was written after the file was (a .SAV is its driver's backup,
 // made before the pick that the save took in).
 bool SavedAfter(const char* file) {
-  char fileHost[kHostPathSize];
-  char selectionsHost[kHostPathSize];
   struct stat f {};
   struct stat selections {};
-  if (!DosHostPath(file, fileHost, sizeof fileHost) ||
-      !DosHostPath("SETUP.DAT", selectionsHost, sizeof selectionsHost) || stat(fileHost, &f) != 0 ||
-      stat(selectionsHost, &selections) != 0)
-    return false;
+  if (!StatHeld(file, &f) || !StatHeld("SETUP.DAT", &selections)) return false;
   if (selections.st_mtim.tv_sec != f.st_mtim.tv_sec)
     return selections.st_mtim.tv_sec > f.st_mtim.tv_sec;
   return selections.st_mtim.tv_nsec > f.st_mtim.tv_nsec;
@@ -84,7 +130,7 @@ bool SavedAfter(const char* file) {
 
 void DeleteTemp(const char* name) {
   char temp[kPathSize];
-  if (DriverTempName(name, temp, sizeof temp)) DosDelete(temp);
+  if (DriverTempName(name, temp, sizeof temp)) DosRemoveLeftover(temp);
 }
 }  // namespace
 
@@ -106,18 +152,8 @@ bool SavedDriverName(const char* driver, char* out, int size) {
 }
 
 bool CopyReplacing(const char* source, const char* destination) {
-  char temp[kPathSize];
-  if (!DriverTempName(destination, temp, sizeof temp)) return false;
-  if (CopyFile(source, temp) != kCopyOk) return false;  // the temporary file is gone
-  int result = DosFlushFile(temp);
-  if (result == kDosOk) result = DosReplace(temp, destination);
-  if (result == kDosOk) return true;
-  // As CopyFile reports a destination it cannot create (a read-only file or
-  // a directory in the way).
-  std::fprintf(stderr, "%s: create failed on output file: %s\n", destination,
-               std::strerror(result == kDosAccessDenied ? EACCES : EIO));
-  DosDelete(temp);
-  return false;
+  // CopyFile writes under the temporary name and renames it over.
+  return CopyFile(source, destination) == kCopyOk;
 }
 
 bool BackUpDriver(const char* driver, const char* old) { return CopyReplacing(driver, old); }
@@ -144,6 +180,7 @@ void PutBackLeftDrivers() {
         DosDelete(old);
     }
     PutBackDriver(driver, old);
+    DeleteTemp(saved);  // a .SAV's own copy, cut short
   }
 }
 
@@ -151,18 +188,16 @@ void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup) {
   EndPutBack& slot = slots[SlotOf(driver)];
   const Kept& k = kept[SlotOf(driver)];
   slot.armed = 0;
-  char newTemp[kPathSize];
-  char oldTemp[kPathSize];
-  if (!DriverTempName(driver, newTemp, sizeof newTemp) ||
-      !DriverTempName(old, oldTemp, sizeof oldTemp) || !HostOrEmpty(driver, slot.driver) ||
-      !HostOrEmpty(newTemp, slot.strays[0]) || !HostOrEmpty(oldTemp, slot.strays[1]))
-    return;
+  if (!Hold(driver, &slot.driver)) return;
   if (k.kept) {
-    std::memcpy(slot.backup, k.host, sizeof slot.backup);
-    if (!HostOrEmpty(old, slot.strays[2])) return;
+    // The earlier pick's .SAV, in the folder it was kept in.
+    Close(slot.backup);
+    slot.backup.folder = dup(k.saved.folder);
+    std::memcpy(slot.backup.name, k.saved.name, sizeof slot.backup.name);
+    if (slot.backup.folder < 0 || !Hold(old, &slot.stray)) return;
   } else {
-    slot.strays[2][0] = '\0';
-    if (!HostOrEmpty(hasBackup ? old : nullptr, slot.backup)) return;
+    Close(slot.stray);
+    if (!Hold(hasBackup ? old : nullptr, &slot.backup)) return;
   }
   AddEndingSignalRoutine(PutBackOnEnd);
   slot.armed = 1;
@@ -177,8 +212,8 @@ void KeepSavedDriver(const char* driver, const char* old) {
   Kept& k = kept[SlotOf(driver)];
   slots[SlotOf(driver)].armed = 0;
   char saved[kPathSize];
-  if (!k.kept && SavedDriverName(driver, saved, sizeof saved) &&
-      DosHostPath(saved, k.host, sizeof k.host) && DosReplace(old, saved) == kDosOk)
+  if (!k.kept && SavedDriverName(driver, saved, sizeof saved) && Hold(saved, &k.saved) &&
+      DosReplace(old, saved) == kDosOk)
     k.kept = true;
   DosDelete(old);
   DisarmDriverPutBack(driver, old);
@@ -191,7 +226,8 @@ void HoldSavedDrivers() {
 void ForgetSavedDrivers() {
   HoldSavedDrivers();
   for (Kept& k : kept) {
-    if (k.kept) unlink(k.host);
+    if (k.kept) unlinkat(k.saved.folder, k.saved.name, 0);
     k.kept = false;
+    Close(k.saved);
   }
 }

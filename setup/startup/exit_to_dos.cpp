@@ -7,6 +7,7 @@
 #include "setup/dos/dos_services.h"
 #include "setup/files/configuration.h"
 #include "setup/files/program_state.h"
+#include "setup/install/chosen_drivers.h"
 #include "setup/install/install_state.h"
 #include "setup/sound/driver_backup.h"
 #include "setup/startup/product_profile.h"
@@ -61,9 +62,11 @@ void ExitToDos(const char* message) {
   if (!savingAtExit) {
     SavingAtExit saving;
     HoldSavedDrivers();
+    HoldTakenDrivers();
     WriteConfiguration(&setupState);
     ForgetSavedDrivers();  // the drivers in place are the saved ones now
-    char saved[80];        // 67 bytes at most
+    ForgetTakenDrivers();
+    char saved[80];  // 67 bytes at most
     if (GetCurrentDir(saved) == kDosOk) NoteSelectionsSaved(saved);
     WriteProfileAtSave();
     RestoreCritErrorVector();

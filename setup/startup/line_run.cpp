@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "setup/base/ending_signal.h"
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
-#include "setup/host/answer_file.h"
 #include "setup/host/host_options.h"
 #include "setup/startup/main_menu.h"
 #include "setup/startup/run_start.h"
@@ -27,11 +28,6 @@ int Columns() {
       .columns;
 }
 
-// An ending signal: the record in place, then the leaving line.
-void EndOnSignal() {
-  FinishRecordFile();
-  SayLeavingLineOnSignal();
-}
 }  // namespace
 
 int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
@@ -42,12 +38,14 @@ int RunLineInterface(const AnswerOptions& answers, const std::string& note) {
   // signal puts a driver's backup back and the record in place first. The
   // job-control keys stay the shell's: the lines are read in its own modes.
   InstallEndingSignals();
-  SetEndingSignalRoutine(EndOnSignal);
+  // The leaving line is the kLeaving step of an end by a signal, after the
+  // record is put in place (ending_signal.h).
+  SetEndStepOnSignal(EndStep::kLeaving, SayLeavingLineOnSignal);
   StartLineInterface(Columns);
   if (!note.empty())
-    TellLine(
-        ("setup: " + note + ", so setup writes its screens as lines of text (as with --plain).")
-            .c_str());
+    TellLine(("setup: " + PrintableText(note) +
+              ", so setup writes its screens as lines of text (as with --plain).")
+                 .c_str());
   SetShutdownRoutine(EndLineInterface);
   MainMenu();
   return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/base/module_state.h"
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
@@ -217,7 +218,8 @@ bool WriteProfile(std::string* error) {
 }
 
 void Report(const std::string& error) {
-  std::fprintf(stderr, "setup: the emulator profile is not written: %s\n", error.c_str());
+  std::fprintf(stderr, "setup: the emulator profile is not written: %s\n",
+               PrintableText(error).c_str());
 }
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "setup/base/heap.h"
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
+#include "setup/dos/dos_safe_write.h"
 #include "setup/files/cfg_file.h"
 #include "setup/files/cfg_text.h"
 #include "setup/files/configuration.h"
@@ -171,7 +173,7 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   if (!CfgOpen(&cfg)) {
     // Said on standard error, which is shown once the screen is gone.
     if (!SetupCfgNotFoundHint().empty())
-      std::fprintf(stderr, "%s\n", SetupCfgNotFoundHint().c_str());
+      std::fprintf(stderr, "%s\n", PrintableText(SetupCfgNotFoundHint()).c_str());
     ExitToDos("ERROR:  Couldn't find SETUP.CFG.");
   }
   info->setupType = ReadSetupType(&cfg);
@@ -215,5 +217,7 @@ void ProgramInit(ProductInfo* info, SetupState* state) {
   // Before the lines name the drivers: the saved selections name the one a
   // killed picker left as DIGI.OLD or MIDI.OLD.
   PutBackLeftDrivers();
+  // The saves' working files a run ended outright left behind.
+  for (const char* working : {"CONFIG.$$$", "SETUP.$$$"}) DosRemoveLeftover(working);
   ShowAllSelections(state);
 }

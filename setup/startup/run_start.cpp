@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "setup/base/ending_signal.h"
+#include "setup/base/printable_text.h"
 #include "setup/host/answer_file.h"
 #include "setup/terminal/terminal_signals.h"
 #include "setup/ui/answers.h"
@@ -12,13 +14,13 @@ void FinishRecordOnSignal() { FinishRecordFile(); }
 }  // namespace
 
 int StartFailed(const std::string& error, int status) {
-  std::fprintf(stderr, "setup: %s\n", error.c_str());
+  std::fprintf(stderr, "setup: %s\n", PrintableText(error).c_str());
   return status;
 }
 
 bool StartRecording(const std::string& file, std::string* error) {
   if (!StartRecordingAnswers(file, error)) return false;
-  std::atexit(FinishAnswers);
-  SetEndingSignalRoutine(FinishRecordOnSignal);
+  SetEndStep(EndStep::kRecord, FinishAnswers);
+  SetEndStepOnSignal(EndStep::kRecord, FinishRecordOnSignal);
   return true;
 }

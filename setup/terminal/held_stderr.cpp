@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "setup/base/write_all.h"
+
 namespace {
 int savedFd = -1;  // the real fd 2
 int heldFd = -1;   // the temporary file
@@ -48,11 +50,7 @@ void ReleaseStderr() {
     const ssize_t n = pread(held, buffer, sizeof buffer, at);
     if (n <= 0) break;
     at += n;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(2, buffer + done, static_cast<size_t>(n - done));
-      if (w <= 0) break;
-      done += w;
-    }
+    if (!WriteAllBytes(2, buffer, static_cast<std::size_t>(n))) break;
   }
   close(held);
 }

@@ -34,21 +34,26 @@ std::terminate_handler previousTerminate = nullptr;
 void Shutdown(bool transcript) {
   if (!running) return;
   running = false;
-  RemoveTerminalSignals();
   VideoSetDisplay(nullptr);
+  // The terminal back before the handlers go, so that no moment leaves it
+  // raw without one (the end also holds the ending signals off meanwhile).
   GiveTerminalBack(display.Rows());
+  RemoveTerminalSignals();
   if (transcript) WriteToTerminal(ScreenTranscript(utf8));
   ReleaseStderr();
 }
 
-void ShutdownWithTranscript() { Shutdown(true); }
-void ShutdownAtExit() { Shutdown(false); }
+// The final screen's rows stay in the shell unless the end is one without
+// saving, where the screen says nothing the user needs.
+bool transcriptAtEnd = true;
+void ShutdownAtEnd() { Shutdown(transcriptAtEnd); }
 
 // The terminal hung up or its input ended (129: nothing more can be asked of
 // the user, as on SIGHUP), or the user left the too-small notice with Esc
-// (130, an interrupted program): the end without saving.
+// (130, an interrupted program): the end without saving, through the same
+// steps as every end.
 void EndWithoutSaving(int status) {
-  Shutdown(false);
+  transcriptAtEnd = false;
   DosTerminate(status);
 }
 
@@ -91,8 +96,8 @@ bool TerminalStart(const TerminalOptions& options, std::string* why) {
   VideoReset();  // what DOS shows: a blank screen in 0x07, the cursor home
   VideoSetDisplay(&display);
   KeyboardSetSource(keys.get());
-  SetShutdownRoutine(ShutdownWithTranscript);
-  std::atexit(ShutdownAtExit);
+  transcriptAtEnd = true;
+  SetShutdownRoutine(ShutdownAtEnd);  // the kTerminal step of the end
   previousTerminate = std::set_terminate(OnTerminate);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "setup/base/ending_signal.h"
+#include "setup/base/write_all.h"
 #include "setup/terminal/held_stderr.h"
 
 namespace {
@@ -32,7 +33,6 @@ volatile sig_atomic_t left = 0;  // the shell has the terminal
 int wakePipe[2] = {-1, -1};
 bool installed = false;
 bool endingInstalled = false;
-void (*volatile endingRoutine)() = nullptr;
 
 // The signals that change the terminal's state while the program runs.
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -95,14 +95,7 @@ void Store(Bytes& to, const std::string& from) {
   to.length = static_cast<int>(n);
 }
 
-void WriteAll(const Bytes& b) {
-  for (int done = 0; done < b.length;) {
-    const ssize_t w = write(ttyFd, b.data + done, static_cast<size_t>(b.length - done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    done += static_cast<int>(w);
-  }
-}
+void WriteAll(const Bytes& b) { WriteAllBytes(ttyFd, b.data, static_cast<std::size_t>(b.length)); }
 
 void Wake() {
   const char c = 0;
@@ -149,16 +142,14 @@ void OnSignal(int sig) {
   errno = savedErrno;
 }
 
-// The terminal back, held error output printed, then the signal's own end,
+// The steps of the end (ending_signal.h), the terminal given back among them,
+// then the signal's own end,
 // nothing saved. A fault the hardware raised (a real SIGSEGV, not one sent
 // by kill) returns with the handler from before ours in place, so the
 // faulting instruction runs again and ends the program (or reaches a
 // sanitizer's report) the way it would have without us.
 void OnEndingSignal(int sig, siginfo_t* info, void*) {
-  RunEndingSignalRoutines();
-  if (endingRoutine) endingRoutine();
-  LeaveTerminalNow();
-  ReleaseStderr();
+  RunEndStepsOnSignal();
   const bool sent = info == nullptr || info->si_code <= 0;
   // (SIGTRAP and SIGSYS are not: the instruction after would run.)
   const bool fault = !sent && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
@@ -188,8 +179,15 @@ void SetTerminalHandover(const TerminalHandover& h) {
 
 void SetHandoverCursorShown(bool shown) { cursorShown = shown ? 1 : 0; }
 
+// The kTerminal step of an end by a signal.
+void LeaveOnSignal() {
+  LeaveTerminalNow();
+  ReleaseStderr();
+}
+
 void InstallEndingSignals() {
   if (endingInstalled) return;
+  SetEndStepOnSignal(EndStep::kTerminal, LeaveOnSignal);
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
@@ -232,8 +230,6 @@ void SuspendFromKey() {
   if (installed && sigaction(SIGTSTP, nullptr, &now) == 0 && now.sa_handler == OnSignal)
     raise(SIGTSTP);
 }
-
-void SetEndingSignalRoutine(void (*routine)()) { endingRoutine = routine; }
 
 int TerminalWakeFd() { return wakePipe[0]; }
 

@@ -24,7 +24,8 @@ void SetHandoverCursorShown(bool shown);
 
 // Creates the wake pipe and installs the handlers: every signal whose default
 // action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV,
-// SIGPIPE, SIGUSR1, ...) gives the terminal back and prints the held error
+// SIGPIPE, SIGUSR1, ...) runs the steps of the end (ending_signal.h), whose
+// kTerminal step here gives the terminal back and prints the held error
 // output, then ends the process by that signal, nothing saved; SIGTSTP and
 // SIGCONT give the terminal back on suspend and take it again, redrawn, on
 // resume; SIGWINCH redraws. A signal ignored when the program started stays
@@ -32,17 +33,12 @@ void SetHandoverCursorShown(bool shown);
 // limit fails like any other write.
 void InstallTerminalSignals();
 // The ending signals and SIGXFSZ alone, as InstallTerminalSignals sets them,
-// for a run without a terminal (a replay): the routines of ending_signal.h
+// for a run without a terminal (a replay): the steps of ending_signal.h
 // run, then the signal ends the program; a file-size limit fails the write.
 void InstallEndingSignals();
 // The handlers from before again; the handover is forgotten (LeaveTerminalNow does
 // nothing afterwards).
 void RemoveTerminalSignals();
-
-// Runs in the handler of every signal that ends the program (null: none),
-// after the routines of ending_signal.h; it must be async-signal-safe. A
-// record of answers is put in place so.
-void SetEndingSignalRoutine(void (*routine)());
 
 // The suspend key (Ctrl-Z, read raw): the program stops as the shell's job
 // control expects, through the SIGTSTP handler (the terminal given back, and

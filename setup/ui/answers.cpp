@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setup/base/module_state.h"
+#include "setup/base/printable_text.h"
 #include "setup/base/terminate.h"
 #include "setup/host/answer_file.h"
 #include "setup/host/answer_lines.h"
@@ -76,8 +77,9 @@ std::string Compact(const std::string& text) {
 
 [[noreturn]] void Misfit(const std::string& where, const std::string& why, const Asked& asked) {
   std::fflush(stdout);
-  std::fprintf(stderr, "setup: %s\nsetup: %s\nsetup: setup asks %s: %s\n", where.c_str(),
-               why.c_str(), Compact(asked.what).c_str(), asked.choices.c_str());
+  std::fprintf(stderr, "setup: %s\nsetup: %s\nsetup: setup asks %s: %s\n",
+               PrintableText(where).c_str(), PrintableText(why).c_str(),
+               PrintableText(Compact(asked.what)).c_str(), PrintableText(asked.choices).c_str());
   endedOnMisfit = true;
   EndOnUnfitAnswers();
 }
@@ -222,7 +224,7 @@ void ReportLeftoverSteps() {
     if (read != LineRead::Line && read != LineRead::TooLong) {
       if (first != 0)
         std::fprintf(stderr, "setup: %s line %zu and after were not needed: setup has ended\n",
-                     replay.source.c_str(), first);
+                     PrintableText(replay.source).c_str(), first);
       return;
     }
     if (first == 0 && (read == LineRead::TooLong || !IsAnswerComment(line)))
@@ -232,7 +234,7 @@ void ReportLeftoverSteps() {
     std::fprintf(stderr,
                  "setup: %s line %zu and after were not needed: setup has ended (not read beyond "
                  "line %zu)\n",
-                 replay.source.c_str(), first, replay.in.number);
+                 PrintableText(replay.source).c_str(), first, replay.in.number);
 }
 }  // namespace
 

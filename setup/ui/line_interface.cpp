@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "setup/base/module_state.h"
+#include "setup/base/printable_text.h"
 #include "setup/pc/cell_text.h"
 #include "setup/pc/keyboard.h"
 #include "setup/pc/video.h"
@@ -172,7 +173,7 @@ void SayTitleOnce() {
   const std::string where =
       linesRead == 0 ? "before its first line" : "after line " + std::to_string(linesRead);
   std::fprintf(stderr, "setup: standard input ends %s, while setup asks %s: nothing is saved\n",
-               where.c_str(), asked.c_str());
+               where.c_str(), PrintableText(asked).c_str());
   endedOnInput = true;
   EndOnUnfitAnswers();
 }
@@ -356,7 +357,7 @@ MenuAnswer AskMenu(const char* title, const std::vector<std::string>& items, int
       }
       return MenuAnswer{answer.position, answer.key};
     }
-    Write(answer.why + ".\n" + asks);
+    Write(PrintableText(answer.why) + ".\n" + asks);
   }
 }
 
@@ -421,7 +422,7 @@ uint16_t AskKeyLine(const char* line1, const char* line2, std::initializer_list<
       lastQuestion.key = upper;
       return answer.key;
     }
-    Write(answer.why + ".\n" + asks);
+    Write(PrintableText(answer.why) + ".\n" + asks);
   }
 }
 
@@ -447,7 +448,7 @@ FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLengt
           "Taken: " + (answer.text.empty() ? std::string("an empty field") : answer.text) + ".";
       return FieldAnswer::Text;
     }
-    Write(answer.why + ".\n" + asks);
+    Write(PrintableText(answer.why) + ".\n" + asks);
   }
 }
 

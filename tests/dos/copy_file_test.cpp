@@ -135,4 +135,29 @@ TEST_F(CopyFileTest, AFullDiskFailsAndLeavesNoTornFile) {
   EXPECT_FALSE(drive_.Exists("DST.BIN"));
 }
 
+// Over an existing file: a copy cut short by a full disk leaves the old file
+// whole, and a finished one replaces a hard link's name instead of writing
+// into the file it shares with a name off the drive, keeping its mode.
+TEST_F(CopyFileTest, TheOldDestinationStaysUntilTheNewOneIsWhole) {
+  TempDir outside("outside-");
+  drive_.Write("SRC.BIN", std::string(50000, 'z'));
+  drive_.Write("DST.BIN", "old driver");
+  {
+    testsupport::FileSizeLimit fullDisk(10000);
+    ASSERT_TRUE(fullDisk.Applied());
+    EXPECT_NE(Copy("SRC.BIN", "DST.BIN"), kCopyOk);
+  }
+  EXPECT_EQ(drive_.Read("DST.BIN"), "old driver");
+  EXPECT_FALSE(drive_.Exists("DST.BI$")) << "no working file is left";
+
+  outside.Write("README.TXT", "the user's own");
+  std::filesystem::create_hard_link(outside.Path("README.TXT"), drive_.Path("LINKED.TXT"));
+  std::filesystem::permissions(drive_.Path("LINKED.TXT"), std::filesystem::perms(0750));
+  EXPECT_EQ(Copy("SRC.BIN", "LINKED.TXT"), kCopyOk);
+  EXPECT_EQ(outside.Read("README.TXT"), "the user's own");
+  EXPECT_EQ(drive_.Read("LINKED.TXT"), std::string(50000, 'z'));
+  EXPECT_EQ(std::filesystem::status(drive_.Path("LINKED.TXT")).permissions(),
+            std::filesystem::perms(0750));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "setup/base/ending_signal.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "tests/support/fresh_modules.h"
@@ -89,6 +90,33 @@ TEST_F(SafeWriteTest, HostPathsOfExistingAndNewNames) {
   EXPECT_FALSE(DosHostPath("SUB\\DIGI.DRV", path, 4)) << "too long for the buffer";
   EXPECT_EQ(DosFlushFile("SUB\\DIGI.DRV"), kDosOk);
   EXPECT_EQ(DosFlushFile("SUB\\NONE.DRV"), kDosFileNotFound);
+}
+
+// The working file of a replacement: an end of the program while it is open
+// removes it (by the folder's handle, so a folder renamed meanwhile does not
+// matter), and a target turned read-only before the rename stays.
+TEST_F(SafeWriteTest, AReplacementInProgressGoesAtTheEndAndSparesAReadOnlyTarget) {
+  tree.Write("c/SUB/DIGI.DRV", "old");
+  uint16_t h = 0;
+  ASSERT_EQ(DosCreateReplacement("SUB\\DIGI.DRV", &h), kDosOk);
+  EXPECT_TRUE(tree.Exists("c/SUB/DIGI.DR$"));
+  std::filesystem::rename(tree.Path("c/SUB"), tree.Path("c/MOVED"));
+  RunEndingSignalRoutines();
+  EXPECT_FALSE(tree.Exists("c/MOVED/DIGI.DR$"));
+  DosDropReplacement(h);
+  EXPECT_EQ(tree.Read("c/MOVED/DIGI.DRV"), "old");
+
+  const std::string report = testsupport::RunAsOrdinaryUser(tree.Path(), [this] {
+    uint16_t handle = 0;
+    if (DosCreateReplacement("MOVED\\DIGI.DRV", &handle) != kDosOk) return std::string("create");
+    uint16_t written = 0;
+    DosWrite(handle, "new", 3, &written);
+    std::filesystem::permissions(tree.Path("c/MOVED/DIGI.DRV"), std::filesystem::perms(0444));
+    return std::to_string(DosPlaceReplacement(handle));
+  });
+  EXPECT_EQ(report, "5");
+  EXPECT_EQ(tree.Read("c/MOVED/DIGI.DRV"), "old");
+  EXPECT_FALSE(tree.Exists("c/MOVED/DIGI.DR$"));
 }
 
 }  // namespace

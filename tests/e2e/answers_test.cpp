@@ -288,6 +288,51 @@ TEST_F(Answers, AnInstallAfterChoosingDevicesTakesTheirDriversAlong) {
   EXPECT_TRUE(work.Exists("TIDEPOOL/CONFIG.DAT"));
 }
 
+// Control bytes in a medium's entries and in an answers file never reach a
+// terminal raw: standard error and --check write them escaped.
+TEST_F(Answers, ControlBytesFromTheMediumAndTheAnswersAreWrittenEscaped) {
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
+  const std::string escaped = "\\x1B]0;owned\\x07\\x1B[2J";
+  TempDir medium("e2e-hostile-");
+  std::filesystem::copy(DemoMedium(), medium.Path(), std::filesystem::copy_options::recursive);
+  std::string cfg = medium.Read("SETUP.CFG");
+  for (const std::string key : {"AddFiles=", "AddBatchs="}) {
+    const auto at = cfg.find(key);
+    ASSERT_NE(at, std::string::npos);
+    cfg.insert(at + key.size(), hostile + (key == "AddFiles=" ? ".TXT," : ","));
+  }
+  medium.Write("SETUP.CFG", cfg);
+  const auto raw = [](const std::string& text) {
+    return text.find_first_of("\x1b\x07") != std::string::npos;
+  };
+
+  TempDir work("e2e-replay-");
+  const PipedRun install =
+      Replay(work,
+             "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
+             "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
+             "press \"TIDEPOOL\" directory doesn't exist -> Y\n"
+             "press \"Tidepool Explorer\" has been installed. -> Enter\n"
+             "press Specify Hardware Configuration -> " +
+                 hostile + "\n",
+             false, &medium);
+  ASSERT_TRUE(install.finished);
+  EXPECT_EQ(install.code, 2) << "the last step does not fit";
+  EXPECT_FALSE(raw(install.err)) << install.err;
+  EXPECT_NE(install.err.find(escaped + ".TXT: open failed on input file"), std::string::npos)
+      << install.err;
+  EXPECT_NE(install.err.find("AddBatchs entry \"" + escaped + "\" refused"), std::string::npos)
+      << install.err;
+  EXPECT_NE(install.err.find("-> " + escaped), std::string::npos) << install.err;
+
+  const PipedRun check = RunPiped(SETUP_BIN, {"--check", medium.Path()}, work.Path(), "");
+  ASSERT_TRUE(check.finished);
+  EXPECT_EQ(check.code, 1);
+  EXPECT_FALSE(raw(check.out)) << check.out;
+  EXPECT_NE(check.out.find("AddFiles entry \"" + escaped + ".TXT\""), std::string::npos)
+      << check.out;
+}
+
 TEST_F(Answers, APathFieldAndADriverNoticeOnTheWayToACardFromTheMakersDisk) {
   TempDir work("e2e-replay-");
   const PipedRun run =

@@ -95,4 +95,36 @@ TEST_F(OneSetup, SetupsInOtherDirectoriesRunSideBySide) {
   EXPECT_TRUE(other.Exists("SETUP.DAT"));
 }
 
+// Two runs started in two folders of one drive cannot install into one
+// destination: the destination a setup holds (here one started in it) is
+// refused to the other, which is asked again and installs elsewhere, leaving
+// the held folder as it was.
+TEST_F(OneSetup, ADestinationAnotherSetupHoldsIsAskedAgain) {
+  std::filesystem::create_directory(work_.Path("TIDEPOOL"));
+  std::filesystem::copy_file(DemoMedium() / "PRINTER.LST", work_.Path("TIDEPOOL/PRINTER.LST"));
+  PtyOptions inDestination = SetupOptions();
+  inDestination.cwd = work_.Path("TIDEPOOL");
+  PtySession first(inDestination);
+  ASSERT_TRUE(first.WaitForText(kMainTitle, kWait)) << first.ScreenText();
+  const auto before = Tree(work_.Path("TIDEPOOL"));
+
+  const PipedRun second = Second(
+      "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
+      "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
+      "press Another setup is running in this directory. -> Enter\n"
+      "type Please enter the Destination Drive and Path below: -> C:\\OTHER\n"
+      "press \"OTHER\" directory doesn't exist -> Y\n"
+      "press \"Tidepool Explorer\" has been installed. -> Enter\n" +
+      std::string(kLeave));
+  ASSERT_TRUE(second.finished);
+  EXPECT_EQ(second.code, 0) << second.err;
+  const std::string held = std::filesystem::canonical(work_.Path("TIDEPOOL")).string();
+  EXPECT_NE(second.err.find("setup: setup is already running in " + held + "\n"), std::string::npos)
+      << second.err;
+  EXPECT_EQ(Tree(work_.Path("TIDEPOOL")), before);
+  EXPECT_TRUE(work_.Exists("OTHER/SETUP.DAT"));
+  EXPECT_TRUE(work_.Exists("OTHER/TIDEPOOL.BAT"));
+  EXPECT_TRUE(first.Running());
+}
+
 }  // namespace

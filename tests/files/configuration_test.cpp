@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/fresh_modules.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/temp_drive.h"
 #include "tests/support/throwing_terminator.h"
 
@@ -340,32 +343,61 @@ TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   EXPECT_FALSE(Exists("CONFIG.$$$"));
 }
 
-// Something in the way of a temporary file: the file it would replace stays,
-// and so does every file after it.
-TEST_F(ConfigurationTest, ACreateFailureKeepsThePreviousFiles) {
-  const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
+// Something at a working name that is not a file of ours (a folder, a link
+// leading nowhere, a FIFO) is left alone, never followed or waited on: the
+// save goes on under the next name. A plain file there, left by a run killed
+// outright, goes.
+TEST_F(ConfigurationTest, SomethingAtAWorkingNameNeitherBlocksNorIsFollowed) {
   const struct {
-    const char* blocked;
-    bool configReplaced;
-  } cases[] = {{"CONFIG.$$$", false}, {"SETUP.$$$", true}};
+    const char* name;
+    const char* at;
+    void (*make)(const std::string& path);
+    bool stays;
+  } cases[] = {
+      {"a folder", "CONFIG.$$$", [](const std::string& p) { std::filesystem::create_directory(p); },
+       true},
+      {"a link to nothing", "SETUP.$$$",
+       [](const std::string& p) { std::filesystem::create_symlink("/nonexistent/x", p); }, true},
+      {"a FIFO", "CONFIG.$$$", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       true},
+      {"a run's leftover", "SETUP.$$$", [](const std::string& p) { WriteHostFile(p, "torn"); },
+       false},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.blocked);
-    WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
-    WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
-    std::filesystem::create_directory(dir_.Path(c.blocked));
+    SCOPED_TRACE(c.name);
+    WriteHost(dir_.Path("CONFIG.DAT"), {'o', 'l', 'd', 'c'});
+    WriteHost(dir_.Path("SETUP.DAT"), {'o', 'l', 'd', 's'});
+    c.make(dir_.Path(c.at));
     exited = false;
     SetupState state = SampleState();
-    EXPECT_TRUE(Save(&state));
-    ASSERT_TRUE(exited);
-    EXPECT_STREQ(lastExitMessage, kCreateError);
-    if (c.configReplaced) {
-      EXPECT_EQ(ConfigDat().size(), 32u);
-    } else {
-      EXPECT_EQ(ConfigDat(), oldConfig);
-    }
-    EXPECT_EQ(SetupDat(), oldSetup);
-    std::filesystem::remove(dir_.Path(c.blocked));
+    EXPECT_FALSE(Save(&state));
+    EXPECT_FALSE(exited);
+    EXPECT_EQ(ConfigDat().size(), 32u);
+    EXPECT_EQ(SetupDat().size(), 32u);
+    EXPECT_EQ(HostFileExists(dir_.Path(c.at)), c.stays);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), c.stays ? 3u : 2u) << "no working file is left";
+    std::filesystem::remove(dir_.Path(c.at));
   }
+}
+
+// A saved file with a second name elsewhere (a hard link) is replaced, not
+// written through, and the new file keeps the old one's mode.
+TEST_F(ConfigurationTest, AHardLinkIsReplacedAndTheModeKept) {
+  TempDir outside;
+  WriteHostFile(outside.Path("MINE.DAT"), "mine");
+  std::filesystem::create_hard_link(outside.Path("MINE.DAT"), dir_.Path("SETUP.DAT"));
+  WriteHost(dir_.Path("CONFIG.DAT"), {'o', 'l', 'd'});
+  chmod(dir_.Path("CONFIG.DAT").c_str(), 0640);
+  SetupState state = SampleState();
+  EXPECT_FALSE(Save(&state));
+  EXPECT_EQ(ReadHostFile(outside.Path("MINE.DAT")), "mine");
+  EXPECT_EQ(SetupDat().size(), 32u);
+  struct stat st {};
+  ASSERT_EQ(stat(dir_.Path("CONFIG.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(ConfigurationTest, WritePrinterBlockEndsTheProgramOnABadHandle) {

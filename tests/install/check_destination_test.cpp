@@ -99,6 +99,11 @@ TEST_F(CheckDestinationTest, TypedDestinations) {
        1,
        "C:\\NOTADIR",
        nullptr},
+      // A device's name is no folder, anywhere in the path, before any is made.
+      {"C:\\CON", 10, "\r", {kErrorInPath}, 0, 1, 1, "C:\\CON", nullptr},
+      {"C:\\NUL\\X", 10, "\r", {kErrorInPath}, 0, 1, 1, "C:\\NUL\\X", nullptr},
+      {"c:\\new\\lpt1", 10, "\r", {kErrorInPath}, 0, 1, 1, "c:\\new\\lpt1", nullptr},
+      {"C:\\CONSOLE", 10, "Y", {MakeDir("CONSOLE")}, 1, 1, 1, "C:\\CONSOLE", "C:\\CONSOLE"},
       // A missing drive is the error whatever the space needed.
       {"Q:\\GAMES", 63, "\r", {kInvalidDrive}, 0, 1, 1, "Q:\\GAMES", nullptr},
       {"Q:\\GAMES", 64, "\r", {kInvalidDrive}, 0, 1, 1, "Q:\\GAMES", nullptr},
@@ -139,6 +144,7 @@ TEST_F(CheckDestinationTest, TypedDestinations) {
       EXPECT_EQ(CurrentDir(), c.current);
     }
   }
+  for (const char* device : {"CON", "NUL", "LPT1", "NEW"}) EXPECT_FALSE(work.Exists(device));
 }
 
 TEST_F(CheckDestinationTest, ANewTwoLevelDirectoryAsksTwiceAndNoStopsTheWalk) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "install_fixture.h"
@@ -174,6 +175,26 @@ TEST_F(LaunchFilesTest, ABatchFileOnAFullDiskIsNotLeftHalfWritten) {
   EXPECT_FALSE(work.Exists("SETUP.BAT"));
   EXPECT_EQ(location, 0);
   EXPECT_EQ(work.Read("DEMO.LOC"), "D:\\");
+}
+
+// Over the files of an earlier install: a full disk leaves the old batch
+// file whole, and a batch file hard-linked to a file off the drive is
+// replaced, not written through.
+TEST_F(LaunchFilesTest, AnOldBatchFileIsReplacedWholeOrKept) {
+  std::strcpy(DestinationPath, "C:\\PRODUCT");
+  work.Write("SETUP.BAT", "the old batch file");
+  {
+    testsupport::FileSizeLimit fullDisk(20);
+    ASSERT_TRUE(fullDisk.Applied());
+    EXPECT_EQ(WriteBatchFile("SETUP"), 1);
+  }
+  EXPECT_EQ(work.Read("SETUP.BAT"), "the old batch file");
+  TempDir outside("outside-");
+  outside.Write("MINE.TXT", "the user's own");
+  std::filesystem::create_hard_link(outside.Path("MINE.TXT"), work.Path("DEMO.BAT"));
+  EXPECT_EQ(WriteBatchFile("DEMO"), 0);
+  EXPECT_EQ(outside.Read("MINE.TXT"), "the user's own");
+  EXPECT_EQ(work.Read("DEMO.BAT"), "ECHO OFF\r\nCLS\r\nC:\r\ncd C:\\PRODUCT\r\nD:\\DEMO");
 }
 
 }  // namespace

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "install_fixture.h"
+#include "setup/base/ending_signal.h"
 #include "setup/base/terminate.h"
+#include "setup/host/work_dir_lock.h"
+#include "setup/install/chosen_drivers.h"
 #include "setup/install/destination_field.h"
 #include "setup/install/source_dir.h"
 #include "setup/ui/prompt_box.h"
@@ -166,7 +173,9 @@ TEST_F(RunInstallTest, ACompletedFlowTakesTheChosenDriversAlong) {
     std::vector<std::string> inStart;  // driver files in C:\START
     const char* inTheWay;              // a directory in the destination, or null
     std::vector<std::string> copied;
-    bool failure;  // a copy fails: said on standard error
+    bool failure;  // a copy fails: said on standard error, and the flow does
+                   // not complete, so the selections are saved beside their
+                   // drivers in the start directory
   };
   const Case cases[] = {
       {"all three",
@@ -185,12 +194,15 @@ TEST_F(RunInstallTest, ACompletedFlowTakesTheChosenDriversAlong) {
     for (const auto& name : c.inStart) work.Write("START/" + name, "driver " + name);
     if (c.inTheWay) work.Dir(c.inTheWay);
     ASSERT_EQ(ChangeDir("C:\\START"), 0);
-    keys.Add({Key::Enter, 'Y', Key::Enter});
+    keys.Add(Key::Enter);
+    if (!c.inTheWay) keys.Add('Y');        // the destination is made
+    if (!c.failure) keys.Add(Key::Enter);  // the installed message
     ::testing::internal::CaptureStderr();
-    EXPECT_NE(RunInstall(), 0);
+    EXPECT_EQ(RunInstall() != 0, !c.failure);
     const std::string error = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(error.empty(), !c.failure) << error;
-    EXPECT_EQ(CurrentDir(), "C:\\DEMO");
+    EXPECT_EQ(keys.Remaining(), 0u);
+    EXPECT_EQ(CurrentDir(), c.failure ? "C:\\START" : "C:\\DEMO");
     for (const char* name : {"DIGI.DRV", "MIDI.DRV", "PRESETS.DEF"}) {
       const bool wanted = std::find(c.copied.begin(), c.copied.end(), name) != c.copied.end();
       const bool inStart = std::find(c.inStart.begin(), c.inStart.end(), name) != c.inStart.end();
@@ -221,6 +233,72 @@ TEST_F(RunInstallTest, ACompletedFlowTakesTheChosenDriversAlong) {
   EXPECT_NE(RunInstall(), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "driver");
+}
+
+// A reinstall into a destination that holds a driver: its own DIGI.DRV,
+// which its SETUP.DAT names, waits as DIGI.SAV until the program saves there.
+// An end before that (a signal, a fatal error) puts it back, and so does a
+// copy that fails; the save takes the .SAV away.
+TEST_F(RunInstallTest, TheDestinationsOwnDriverWaitsUntilTheSave) {
+  enum class Then { EndBeforeSaving, Save, ACopyFails };
+  for (Then then : {Then::EndBeforeSaving, Then::Save, Then::ACopyFails}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    work.Clear();
+    work.Write("START/DIGI.DRV", "chosen");
+    work.Write("START/MIDI.DRV", "chosen midi");
+    work.Write("DEMO/DIGI.DRV", "installed");
+    if (then == Then::ACopyFails) work.Dir("DEMO/MIDI.DRV");
+    ASSERT_EQ(ChangeDir("C:\\START"), 0);
+    keys.Add(Key::Enter);
+    if (then != Then::ACopyFails) keys.Add(Key::Enter);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunInstall() != 0, then != Then::ACopyFails);
+    ::testing::internal::GetCapturedStderr();
+    if (then == Then::ACopyFails) {
+      EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "installed");
+      EXPECT_FALSE(work.Exists("DEMO/DIGI.SAV"));
+      continue;
+    }
+    EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), "chosen");
+    EXPECT_EQ(work.Read("DEMO/DIGI.SAV"), "installed");
+    if (then == Then::Save) {
+      HoldTakenDrivers();
+      ForgetTakenDrivers();
+    }
+    RunEndingSignalRoutines();
+    EXPECT_EQ(work.Read("DEMO/DIGI.DRV"), then == Then::Save ? "chosen" : "installed");
+    EXPECT_FALSE(work.Exists("DEMO/DIGI.SAV"));
+    EXPECT_EQ(work.Read("START/DIGI.DRV"), "chosen");
+  }
+}
+
+// A destination another setup holds (one started there, or installing into
+// it) is refused with a notice and asked again; the one taken stays locked
+// after the flow, until the program ends and has saved there.
+TEST_F(RunInstallTest, ADestinationInUseIsAskedAgainAndTheOneTakenIsHeld) {
+  work.Dir("START");
+  work.Dir("DEMO");
+  ASSERT_EQ(ChangeDir("C:\\START"), 0);
+  const int other = open(work.Path("DEMO").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  keys.Add({Key::Enter, Key::Enter, Key::Delete});
+  keys.AddText("C:\\OTHER\r");
+  keys.Add({'Y', Key::Enter});
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunInstall(), 0);
+  const std::string error = ::testing::internal::GetCapturedStderr();
+  close(other);
+  ASSERT_GE(keys.seen.size(), 2u);
+  EXPECT_EQ(BoxRow(keys.seen[1], 20), "Another setup is running in this directory.");
+  EXPECT_EQ(error, "setup: setup is already running in " + work.Path("DEMO") + "\n");
+  EXPECT_EQ(CurrentDir(), "C:\\OTHER");
+  EXPECT_FALSE(work.Exists("DEMO/SETUP.BAT"));
+  EXPECT_TRUE(work.Exists("OTHER/SETUP.BAT"));
+  const int probe = open(work.Path("OTHER").c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0) << "held by the install";
+  ReleaseDestinationLock();
+  EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0);
+  close(probe);
 }
 
 TEST_F(RunInstallTest, AnAbandonedFlowPutsTheDriveAndDirectoryBack) {

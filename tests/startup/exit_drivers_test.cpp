@@ -3,8 +3,12 @@
 // which tells from SETUP.DAT whether the save got through.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "setup/base/ending_signal.h"
+#include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
+#include "setup/dos/dos_services.h"
 #include "setup/sound/driver_backup.h"
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/program_init.h"
@@ -41,6 +45,28 @@ TEST_F(StartupTest, AnEndWhileSavingLeavesTheKeptDriverToTheNextStart) {
   KeepSavedDriver("DIGI.DRV", "DIGI.OLD");
   RunEndingSignalRoutines();
   EXPECT_EQ(floppy.Read("DIGI.DRV"), "old");
+}
+
+// The end acts on the folder the pick was made in, through the handle taken
+// then: a folder renamed since (and another one put in its place) changes
+// nothing, whatever its host path now leads to.
+TEST_F(StartupTest, TheEndPutsTheKeptDriverBackInTheFolderItWasKeptIn) {
+  TempDir disk;
+  ResetAllModuleState();
+  MountDrive(2, DriveKind::HardDisk, disk.Path(), false);
+  SetCurrentDrive(2);
+  disk.Write("WORK/DIGI.DRV", "new");
+  disk.Write("WORK/DIGI.OLD", "old");
+  ASSERT_EQ(ChangeDir("C:\\WORK"), 0);
+  KeepSavedDriver("DIGI.DRV", "DIGI.OLD");
+  std::filesystem::rename(disk.Path("WORK"), disk.Path("MOVED"));
+  disk.Write("WORK/DIGI.DRV", "someone else's");
+  disk.Write("WORK/DIGI.SAV", "someone else's backup");
+  RunEndingSignalRoutines();
+  EXPECT_EQ(disk.Read("MOVED/DIGI.DRV"), "old");
+  EXPECT_FALSE(disk.Exists("MOVED/DIGI.SAV"));
+  EXPECT_EQ(disk.Read("WORK/DIGI.DRV"), "someone else's");
+  EXPECT_EQ(disk.Read("WORK/DIGI.SAV"), "someone else's backup");
 }
 
 }  // namespace

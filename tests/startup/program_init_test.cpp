@@ -127,6 +127,17 @@ TEST_F(ProgramInitTest, DefaultsWithoutSetupDat) {
   for (int entry = 1; entry <= 9; ++entry) EXPECT_EQ(MenuLine(entry).size(), 70u);
 }
 
+// A run killed while it saved leaves its working files; the next start in
+// the folder removes them, and nothing else that bears such a name.
+TEST_F(ProgramInitTest, TheSavesLeftoversGoAtStart) {
+  medium.Write("SETUP.CFG", Cfg());
+  work.Write("CONFIG.$$$", "torn");
+  work.Dir("SETUP.$$$");
+  Init();
+  EXPECT_FALSE(work.Exists("CONFIG.$$$"));
+  EXPECT_TRUE(work.Exists("SETUP.$$$"));
+}
+
 TEST_F(ProgramInitTest, SetupCfgWithBareLineEndsReadsAlike) {
   const std::string crLf =
       Cfg({}, {"[DIGITAL]", "DSB.DRV, 1, \"Sound Card\"", "DPAS.DRV, 2, \"Other\""});
