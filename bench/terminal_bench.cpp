@@ -225,10 +225,16 @@ int main() {
       WaitQuiet(p, 500, 10000);
       frames[peer.name] = CaptureScreen(p);
     }
+    // Who goes first alternates from run to run. The reference is the peer
+    // that is faster over all runs (by its median), not the faster of the two
+    // in each run: the minimum of two noisy times is lower than either's
+    // median, which made the figure come out higher than ours against
+    // either peer alone.
+    std::vector<double> perRunFaster;
     for (int run = 0; run < runs; ++run) {
       long ourDirty = 0, ourPeak = 0;
-      const auto ours = TimeToFrame(demo.Setup(), frame, &ourDirty, &ourPeak);
-      if (!ours) break;
+      std::optional<double> ours;
+      if (run % 2 == 0) ours = TimeToFrame(demo.Setup(), frame, &ourDirty, &ourPeak);
       double best = 0;
       for (const Peer& peer : peers) {
         long d = 0, h = 0;
@@ -238,21 +244,29 @@ int main() {
         peerDirty[peer.name].push_back(static_cast<double>(d));
         peerPeak[peer.name].push_back(static_cast<double>(h));
         best = best == 0 ? *t : std::min(best, *t);
-        if (peer.name == "dialog") {
-          dirty.ours.push_back(static_cast<double>(ourDirty));
-          dirty.reference.push_back(static_cast<double>(d));
-        }
-        if (peer.name == "whiptail") {
-          peak.ours.push_back(static_cast<double>(ourPeak));
-          peak.reference.push_back(static_cast<double>(h));
-        }
+        if (peer.name == "dialog") dirty.reference.push_back(static_cast<double>(d));
+        if (peer.name == "whiptail") peak.reference.push_back(static_cast<double>(h));
       }
-      if (best > 0) {
-        first.ours.push_back(*ours);
-        first.reference.push_back(best);
-      }
+      if (run % 2 == 1) ours = TimeToFrame(demo.Setup(), frame, &ourDirty, &ourPeak);
+      if (!ours) break;
+      first.ours.push_back(*ours);
+      dirty.ours.push_back(static_cast<double>(ourDirty));
+      peak.ours.push_back(static_cast<double>(ourPeak));
+      perRunFaster.push_back(best);
     }
-    first.note = PeerNote(peerMs, "ms", Median(first.ours));
+    std::string faster;
+    for (const auto& [name, values] : peerMs) {
+      if (values.size() == first.ours.size() &&
+          (faster.empty() || Median(values) < Median(peerMs[faster])))
+        faster = name;
+    }
+    if (!faster.empty()) first.reference = peerMs[faster];
+    Figure againstEach = first;
+    againstEach.reference = perRunFaster;
+    first.note = PeerNote(peerMs, "ms", Median(first.ours)) +
+                 (faster.empty() ? ""
+                                 : "; against the faster of the two in each run " +
+                                       Number(Median(Ratios(againstEach))) + "x");
     dirty.note = PeerNote(peerDirty, "KB", Median(dirty.ours));
     peak.note = PeerNote(peerPeak, "KB", Median(peak.ours));
     PrintFigure(first);

@@ -75,19 +75,28 @@ void CheckHeader(const CheckContext& context, const std::string& name, const Dri
 void CheckDriverFile(const CheckContext& context, long line, const std::string& name,
                      const std::string& description, std::set<std::string>* checked) {
   const std::string path = context.OnMedium(name);
-  if (!FileExists(path.c_str())) {
+  // One open answers whether the file is there, its size and its header.
+  uint16_t handle = 0;
+  const bool opened = DosOpen(path.c_str(), kDosRead, &handle) == kDosOk;
+  if (!opened && !FileExists(path.c_str())) {
     context.AtLine(line, "the driver file " + name + " is not on the medium: choosing " +
                              Quoted(description) + " shows the reinstall notice");
     return;
   }
-  if (!checked->insert(name).second) return;
-  uint16_t handle = 0;
-  if (DosOpen(path.c_str(), kDosRead, &handle) != kDosOk) {
+  if (!checked->insert(name).second) {
+    if (opened) DosClose(handle);
+    return;
+  }
+  if (!opened) {
     context.InFile(name, "the driver file cannot be read: setup cannot copy it");
     return;
   }
   uint32_t size = 0;
   DosFileLength(handle, &size);
+  uint8_t block[kDriverHeaderSize];
+  uint16_t got = 0;
+  const bool read =
+      size < kDriverHeaderSize || DosRead(handle, block, sizeof block, &got) == kDosOk;
   DosClose(handle);
   if (size == 0) {
     context.InFile(name, "the driver file is empty: it has no first line and no header");
@@ -99,12 +108,9 @@ void CheckDriverFile(const CheckContext& context, long line, const std::string& 
                              "reads the fields past the end as 0");
     return;
   }
-  DriverHeader header{};
-  if (ReadDriverHeader(header.ranges, &header.irqMask, &header.dmaMask, nullptr,
-                       &header.defaultPort, &header.defaultIrq, &header.defaultDma,
-                       path.c_str()) != 0) {
+  if (!read) {
     context.InFile(name, "the driver file cannot be read: setup cannot copy it");
     return;
   }
-  CheckHeader(context, name, header);
+  CheckHeader(context, name, DecodeDriverHeader(block, got));
 }

@@ -1,6 +1,7 @@
 #include "setup/check/check_tables.h"
 
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ struct TableCheck {
   const CheckContext& context;
   std::set<std::string> checkedFiles;
   std::set<std::string> checkedCards;
-  std::set<std::string> drivers;  // every driver file an entry names, upper case
+  std::map<std::string, bool> presetsThere;  // looked up once each
+  std::set<std::string> drivers;             // every driver file an entry names, upper case
 
   void NameDriver(const std::string& name) {
     std::string upper = name;
@@ -182,7 +184,11 @@ struct TableCheck {
       return;
     }
     const std::string preset = "PRESET" + std::to_string(e.preset) + ".DEF";
-    if (!FileExists(context.OnMedium(preset).c_str())) {
+    const auto known = presetsThere.find(preset);
+    const bool there = known != presetsThere.end()
+                           ? known->second
+                           : (presetsThere[preset] = FileExists(context.OnMedium(preset).c_str()));
+    if (!there) {
       context.AtLine(e.line, preset + " is not on the medium: choosing " + Quoted(e.description) +
                                  " deletes PRESETS.DEF instead");
     }
@@ -230,7 +236,7 @@ struct TableCheck {
 }  // namespace
 
 void CheckDriverTables(const CheckContext& context, std::set<std::string>* drivers) {
-  TableCheck check{context, {}, {}, {}};
+  TableCheck check{context, {}, {}, {}, {}};
   const struct {
     const char* section;
     TableKind kind;

@@ -1,5 +1,9 @@
 #include "setup/dos/copy_file.h"
 
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +20,14 @@ namespace {
 // program's heap; without it the streams keep the C library's buffers.
 constexpr std::size_t kStreamBufferSize = 1 << 20;
 
+// Taken only when the copy goes through them.
 struct StreamBuffers {
-  char* in = static_cast<char*>(std::malloc(kStreamBufferSize));
-  char* out = static_cast<char*>(std::malloc(kStreamBufferSize));
+  char* in = nullptr;
+  char* out = nullptr;
+  void Take() {
+    in = static_cast<char*>(std::malloc(kStreamBufferSize));
+    out = static_cast<char*>(std::malloc(kStreamBufferSize));
+  }
   StreamBuffers() = default;
   StreamBuffers(const StreamBuffers&) = delete;
   StreamBuffers& operator=(const StreamBuffers&) = delete;
@@ -51,6 +60,40 @@ void* TakeBuffer(uint16_t* size) {
   return nullptr;
 }
 
+// The most one kernel call is asked to move (sendfile moves at most this).
+constexpr std::size_t kKernelStep = 0x7FFFF000;
+
+// Copies what is left of the source into the destination inside the kernel,
+// by copy_file_range, else sendfile, from both files' offsets on. True when
+// the whole source is copied; false when the kernel refuses or fails, with
+// both offsets after the bytes it did copy, so that the read/write loop goes
+// on from there and reports what fails. Streams without a host file behind
+// them, or a source that is no plain file, are left to the loop.
+bool CopyInKernel(std::FILE* in, std::FILE* out) {
+  const int from = fileno(in);
+  const int to = fileno(out);
+  struct stat st;
+  if (from < 0 || to < 0 || fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const off_t start = lseek(from, 0, SEEK_CUR);
+  if (start < 0) return false;
+  off_t copied = start;
+  bool rangeCopies = true;
+  for (;;) {
+    const ssize_t moved = rangeCopies ? copy_file_range(from, nullptr, to, nullptr, kKernelStep, 0)
+                                      : sendfile(to, from, nullptr, kKernelStep);
+    if (moved > 0) {
+      copied += moved;
+      continue;
+    }
+    if (moved < 0 && errno == EINTR) continue;
+    // The end of the file; one that ends short of the size it had at the
+    // start is left to the loop, which reads to its end.
+    if (moved == 0) return copied >= st.st_size;
+    if (!rangeCopies) return false;
+    rangeCopies = false;  // another file system, or one without it: sendfile
+  }
+}
+
 // Streams the whole source into the destination; kCopyOk or the failure.
 int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size, const char* source,
                    const char* destination) {
@@ -67,7 +110,7 @@ int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size, c
 }  // namespace
 
 int16_t CopyFile(const char* source, const char* destination) {
-  const StreamBuffers streamBuffers;
+  StreamBuffers streamBuffers;
   uint16_t size = 0;
   char* buffer = static_cast<char*>(TakeBuffer(&size));
   if (!buffer) {
@@ -93,9 +136,14 @@ int16_t CopyFile(const char* source, const char* destination) {
     return Report(kCopyCreateOutput, destination, "create failed on output file",
                   DosRefusalReason());
   }
-  UseBuffer(in, streamBuffers.in);
-  UseBuffer(out, streamBuffers.out);
-  int16_t result = CopyStream(in, out, buffer, size, source, destination);
+  int16_t result = kCopyOk;
+  if (!CopyInKernel(in, out)) {
+    // Before either stream reads or writes, as setvbuf wants.
+    streamBuffers.Take();
+    UseBuffer(in, streamBuffers.in);
+    UseBuffer(out, streamBuffers.out);
+    result = CopyStream(in, out, buffer, size, source, destination);
+  }
   NearFree(buffer);
   if (result != kCopyOk) {
     DosDropReplacement(out);

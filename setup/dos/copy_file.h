@@ -1,5 +1,7 @@
-// Copies one file to another DOS path, byte for byte, through buffered
-// streams. Failures are reported on standard error (the file's name as given,
+// Copies one file to another DOS path, byte for byte: inside the kernel where
+// it can (copy_file_range, else sendfile), else through buffered streams with
+// a copy buffer of the sizes below. Failures are reported on standard error (the file's name as
+// given,
 // ": ", the text, ": ", the system's description of the error) and returned
 // as a code; nothing is shown on the screen.
 #pragma once

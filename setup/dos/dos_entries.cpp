@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "setup/dos/dos_drives.h"
@@ -45,6 +46,7 @@ int DosDelete(const char* path) {
     if (!OpenEntry(at, &entry) || unlinkat(entry.folder.Get(), entry.name.c_str(), 0) != 0) {
       return FromErrno(errno, drive, kCritGeneralFailure);
     }
+    NoteNamesChanged(entry.folder.Get());
     return kDosOk;
   });
 }
@@ -73,6 +75,8 @@ int DosRename(const char* from, const char* to) {
                  toEntry.name.c_str()) != 0) {
       return FromErrno(errno, drive, kCritGeneralFailure);
     }
+    NoteNamesChanged(fromEntry.folder.Get());
+    NoteNamesChanged(toEntry.folder.Get());
     return kDosOk;
   });
 }
@@ -92,19 +96,31 @@ int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found) {
     HostRoot root;
     result = FromHostResult(OpenDriveRoot(drive, &root));
     if (result != kDosOk) return result;
-    HostName dir;
-    result = FromHostResult(MapBeneath(root, dirName, &dir));
-    if (result != kDosOk) return result;
-    if (!dir.found || !dir.isDirectory) return kDosPathNotFound;
-    std::vector<HostEntry> entries;
-    result = FromHostResult(ListBeneath(root, dir.relPath, &entries));
-    if (result != kDosOk) return result;
-    for (const auto& entry : entries) {
-      if (!DosNameMatches(wanted, entry.dosName)) continue;
+    // The candidates, with their host paths: a name without wildcards is
+    // looked up by itself, a pattern goes through the folder's listing.
+    std::vector<std::pair<HostEntry, std::string>> candidates;
+    if (wanted.find_first_of("*?") == std::string::npos) {
+      HostName host;
+      result = FromHostResult(MapBeneath(root, name, &host));
+      if (result != kDosOk) return result;
+      if (host.found) candidates.push_back({{wanted, "", host.isDirectory}, host.relPath});
+    } else {
+      HostName dir;
+      result = FromHostResult(MapBeneath(root, dirName, &dir));
+      if (result != kDosOk) return result;
+      if (!dir.found || !dir.isDirectory) return kDosPathNotFound;
+      std::vector<HostEntry> entries;
+      result = FromHostResult(ListKeptBeneath(root, dir.relPath, &entries));
+      if (result != kDosOk) return result;
+      for (const auto& entry : entries) {
+        if (!DosNameMatches(wanted, entry.dosName)) continue;
+        candidates.push_back(
+            {entry, dir.relPath.empty() ? entry.hostName : dir.relPath + "/" + entry.hostName});
+      }
+    }
+    for (const auto& [entry, rel] : candidates) {
       // Plain and read-only files always match; directories only when asked.
       if (entry.isDirectory && !(attributes & 0x10)) continue;
-      const std::string rel =
-          dir.relPath.empty() ? entry.hostName : dir.relPath + "/" + entry.hostName;
       const HostFd fd(OpenBeneath(root, rel, O_PATH));
       struct stat st;
       if (!fd.Valid() || fstat(fd.Get(), &st) != 0) continue;
@@ -137,6 +153,7 @@ int DosMakeDir(const char* path) {
     if (!OpenEntry(at, &entry) || mkdirat(entry.folder.Get(), entry.name.c_str(), 0777) != 0) {
       return AsPathError(FromErrno(errno, drive, kCritGeneralFailure));
     }
+    NoteNamesChanged(entry.folder.Get());
     return kDosOk;
   });
 }
@@ -158,6 +175,7 @@ int DosRemoveDir(const char* path) {
         unlinkat(entry.folder.Get(), entry.name.c_str(), AT_REMOVEDIR) != 0) {
       return AsPathError(FromErrno(errno, drive, kCritGeneralFailure));
     }
+    NoteNamesChanged(entry.folder.Get());
     return kDosOk;
   });
 }

@@ -98,7 +98,8 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
                                          : OpenBeneath(at.root, host.relPath, flags, 0666));
   if (!opened.Valid() && kind == OpenKind::Existing && accessMode == O_RDWR &&
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    opened = HostFd(OpenBeneath(at.root, host.relPath, (flags & ~O_ACCMODE) | O_RDONLY));
+    flags = (flags & ~O_ACCMODE) | O_RDONLY;
+    opened = HostFd(OpenBeneath(at.root, host.relPath, flags));
   }
   if (!opened.Valid()) {
     const int err = errno;
@@ -107,10 +108,16 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
     }
     return FromErrno(err, *drive, kCritGeneralFailure);
   }
+  if (!host.found) {
+    std::string name;
+    const HostFd folder(OpenParentBeneath(at.root, host.relPath, &name));
+    NoteNamesChanged(folder.Get());
+  }
   struct stat st;
   if (fstat(opened.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kDosAccessDenied;
-  fcntl(opened.Get(), F_SETFL, fcntl(opened.Get(), F_GETFL) & ~O_NONBLOCK);
-  *writable = (fcntl(opened.Get(), F_GETFL) & O_ACCMODE) != O_RDONLY;
+  // The status flags are those it was opened with (O_APPEND for streams).
+  fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  *writable = (flags & O_ACCMODE) != O_RDONLY;
   *fd = opened.Release();
   return kDosOk;
 }

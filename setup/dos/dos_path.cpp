@@ -9,7 +9,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 
+#include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 
@@ -103,6 +106,161 @@ HostResult ErrnoResult(int err) {
   }
 }
 
+// The listing of the folder rel, already open for reading (the listing takes
+// the handle). *exactOnly tells whether every name in it that DOS can express
+// is spelt as DOS spells it, whatever the entry is: then no other spelling
+// can answer for a DOS name there.
+HostResult ListOpenFolder(const HostRoot& root, const std::string& rel, HostFd fd,
+                          std::vector<HostEntry>* entries, bool* exactOnly) {
+  entries->clear();
+  *exactOnly = true;
+  DIR* dir = fdopendir(fd.Get());
+  if (!dir) return ErrnoResult(errno);
+  fd.Release();  // the listing owns it now
+  std::vector<HostEntry> all;
+  while (const dirent* d = readdir(dir)) {
+    HostEntry entry;
+    entry.hostName = d->d_name;
+    if (!DosNameFromHost(entry.hostName, &entry.dosName)) continue;
+    if (entry.hostName != entry.dosName) *exactOnly = false;
+    struct stat st;
+    if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      // A link is followed only while it stays on the drive.
+      const HostFd target(OpenBeneath(root, Join(rel, entry.hostName), O_PATH));
+      if (!target.Valid() || fstat(target.Get(), &st) != 0) continue;
+    }
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    all.push_back(entry);
+  }
+  closedir(dir);
+  std::sort(all.begin(), all.end(), [](const HostEntry& a, const HostEntry& b) {
+    if (a.dosName != b.dosName) return a.dosName < b.dosName;
+    const bool aExact = a.hostName == a.dosName;
+    const bool bExact = b.hostName == b.dosName;
+    if (aExact != bExact) return aExact;
+    return a.hostName < b.hostName;
+  });
+  for (auto& entry : all) {
+    if (entries->empty() || entries->back().dosName != entry.dosName) entries->push_back(entry);
+  }
+  return HostResult::Ok;
+}
+
+// Listings kept between calls, by the folder's identity, while its change
+// and modification times say no name in it was added, removed or renamed.
+// A folder whose names are all spelt as DOS spells them stays known as such
+// through setup's own changes (setup makes names only in that spelling), so
+// that a name missing there is missing without a new listing.
+struct KeptListing {
+  timespec changed{};
+  timespec modified{};
+  bool exactOnly = false;
+  bool haveEntries = false;  // the entries are still those of the folder
+  std::vector<HostEntry> entries;
+};
+using FolderId = std::pair<dev_t, ino_t>;
+std::map<FolderId, KeptListing> keptListings;
+constexpr std::size_t kKeptFolders = 64;
+const ModuleReset kReset([] { keptListings.clear(); });
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The kept listing of the folder with that status, when it still holds.
+KeptListing* KeptFor(const struct stat& st) {
+  auto it = keptListings.find({st.st_dev, st.st_ino});
+  if (it == keptListings.end()) return nullptr;
+  if (!SameTime(it->second.changed, st.st_ctim) || !SameTime(it->second.modified, st.st_mtim)) {
+    keptListings.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+// Lists the open folder and keeps the listing.
+HostResult ListAndKeep(const HostRoot& root, const std::string& rel, HostFd fd,
+                       const struct stat& st, KeptListing** kept) {
+  KeptListing fresh;
+  const HostResult listed =
+      ListOpenFolder(root, rel, std::move(fd), &fresh.entries, &fresh.exactOnly);
+  if (listed != HostResult::Ok) return listed;
+  fresh.changed = st.st_ctim;
+  fresh.modified = st.st_mtim;
+  fresh.haveEntries = true;
+  if (keptListings.size() >= kKeptFolders) keptListings.clear();
+  KeptListing& slot = keptListings[{st.st_dev, st.st_ino}];
+  slot = std::move(fresh);
+  *kept = &slot;
+  return HostResult::Ok;
+}
+
+// The folder rel open for listing, with its status.
+HostResult OpenFolder(const HostRoot& root, const std::string& rel, HostFd* fd, struct stat* st) {
+  *fd = HostFd(OpenBeneath(root, rel, O_RDONLY | O_DIRECTORY));
+  if (!fd->Valid()) return ErrnoResult(errno);
+  if (fstat(fd->Get(), st) != 0) return ErrnoResult(errno);
+  return HostResult::Ok;
+}
+
+const HostEntry* FindEntry(const std::vector<HostEntry>& entries, const std::string& dosName) {
+  auto it =
+      std::lower_bound(entries.begin(), entries.end(), dosName,
+                       [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
+  return it != entries.end() && it->dosName == dosName ? &*it : nullptr;
+}
+
+// Does rel still open beneath the root as a folder (or a file)?
+bool StillThere(const HostRoot& root, const std::string& rel, bool isDirectory) {
+  const HostFd fd(OpenBeneath(root, rel, O_PATH));
+  struct stat st;
+  if (!fd.Valid() || fstat(fd.Get(), &st) != 0) return false;
+  return isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+// The entry of one DOS name in the folder rel. The name as DOS spells it is
+// tried first, beneath the root; only when it is missing, is no plain file or
+// folder, or is a link that leaves the drive, does the folder's listing
+// decide (kept from an earlier call while it holds). *there is false when
+// DOS sees no such name. exactTried: the caller has tried that spelling.
+HostResult LookUp(const HostRoot& root, const std::string& rel, const std::string& dosName,
+                  bool exactTried, HostEntry* entry, bool* there) {
+  *there = false;
+  struct stat st;
+  if (!exactTried) {
+    const HostFd fd(OpenBeneath(root, Join(rel, dosName), O_PATH));
+    if (fd.Valid() && fstat(fd.Get(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+      *entry = HostEntry{dosName, dosName, S_ISDIR(st.st_mode)};
+      *there = true;
+      return HostResult::Ok;
+    }
+  }
+  HostFd folder;
+  const HostResult opened = OpenFolder(root, rel, &folder, &st);
+  if (opened != HostResult::Ok) return opened;
+  KeptListing* kept = KeptFor(st);
+  if (kept && kept->exactOnly) return HostResult::Ok;
+  if (kept) {
+    const HostEntry* found = FindEntry(kept->entries, dosName);
+    if (!found) return HostResult::Ok;
+    if (StillThere(root, Join(rel, found->hostName), found->isDirectory)) {
+      *entry = *found;
+      *there = true;
+      return HostResult::Ok;
+    }
+  }
+  // A name the kept listing maps that no longer opens is looked up afresh.
+  const HostResult listed = ListAndKeep(root, rel, std::move(folder), st, &kept);
+  if (listed != HostResult::Ok) return listed;
+  if (const HostEntry* found = FindEntry(kept->entries, dosName)) {
+    *entry = *found;
+    *there = true;
+  }
+  return HostResult::Ok;
+}
+
 }  // namespace
 
 int DosMakeName(const char* dosPath, DosName* name, int flags) {
@@ -167,37 +325,9 @@ HostResult ListBeneath(const HostRoot& root, const std::string& rel,
                        std::vector<HostEntry>* entries) {
   entries->clear();
   HostFd fd(OpenBeneath(root, rel, O_RDONLY | O_DIRECTORY));
-  DIR* dir = fd.Valid() ? fdopendir(fd.Get()) : nullptr;
-  if (!dir) return ErrnoResult(errno);
-  fd.Release();  // the listing owns it now
-  std::vector<HostEntry> all;
-  while (const dirent* d = readdir(dir)) {
-    HostEntry entry;
-    entry.hostName = d->d_name;
-    if (!DosNameFromHost(entry.hostName, &entry.dosName)) continue;
-    struct stat st;
-    if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISLNK(st.st_mode)) {
-      // A link is followed only while it stays on the drive.
-      const HostFd target(OpenBeneath(root, Join(rel, entry.hostName), O_PATH));
-      if (!target.Valid() || fstat(target.Get(), &st) != 0) continue;
-    }
-    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-    entry.isDirectory = S_ISDIR(st.st_mode);
-    all.push_back(entry);
-  }
-  closedir(dir);
-  std::sort(all.begin(), all.end(), [](const HostEntry& a, const HostEntry& b) {
-    if (a.dosName != b.dosName) return a.dosName < b.dosName;
-    const bool aExact = a.hostName == a.dosName;
-    const bool bExact = b.hostName == b.dosName;
-    if (aExact != bExact) return aExact;
-    return a.hostName < b.hostName;
-  });
-  for (auto& entry : all) {
-    if (entries->empty() || entries->back().dosName != entry.dosName) entries->push_back(entry);
-  }
-  return HostResult::Ok;
+  if (!fd.Valid()) return ErrnoResult(errno);
+  bool exactOnly = false;
+  return ListOpenFolder(root, rel, std::move(fd), entries, &exactOnly);
 }
 
 HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
@@ -226,26 +356,70 @@ HostResult DriveRoot(int drive, std::string* rootReal) {
 
 HostResult MapBeneath(const HostRoot& root, const DosName& name, HostName* host) {
   const std::vector<std::string> parts = SplitComponents(name.path.c_str());
-  std::string rel;
   *host = HostName{"", root.real, true, true};
-  std::vector<HostEntry> entries;
+  if (parts.empty()) return HostResult::Ok;
+  // The whole name as DOS spells it, in one resolution: every folder on the
+  // way, and the file, then are the answers the listings would give.
+  std::string rel;
+  for (const auto& part : parts) rel = Join(rel, part);
+  {
+    const HostFd fd(OpenBeneath(root, rel, O_PATH));
+    struct stat st;
+    if (fd.Valid() && fstat(fd.Get(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+      *host = HostName{rel, HostPathOf(root, rel), true, S_ISDIR(st.st_mode)};
+      return HostResult::Ok;
+    }
+  }
+  rel.clear();
+  bool spelt = true;  // every folder so far was found under its DOS spelling
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
-    const HostResult listed = ListBeneath(root, rel, &entries);
-    if (listed != HostResult::Ok) return listed;
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const HostEntry& e) { return e.dosName == parts[i]; });
-    if (it == entries.end()) {
+    HostEntry entry;
+    bool there = false;
+    const HostResult looked = LookUp(root, rel, parts[i], last && spelt, &entry, &there);
+    if (looked != HostResult::Ok) return looked;
+    if (!there) {
       if (!last) return HostResult::PathNotFound;
       rel = Join(rel, parts[i]);
       *host = HostName{rel, HostPathOf(root, rel), false, false};
       return HostResult::Ok;
     }
-    if (!last && !it->isDirectory) return HostResult::PathNotFound;
-    rel = Join(rel, it->hostName);
-    *host = HostName{rel, HostPathOf(root, rel), true, it->isDirectory};
+    if (!last && !entry.isDirectory) return HostResult::PathNotFound;
+    spelt = spelt && entry.hostName == parts[i];
+    rel = Join(rel, entry.hostName);
+    *host = HostName{rel, HostPathOf(root, rel), true, entry.isDirectory};
   }
   return HostResult::Ok;
+}
+
+HostResult ListKeptBeneath(const HostRoot& root, const std::string& rel,
+                           std::vector<HostEntry>* entries) {
+  HostFd folder;
+  struct stat st;
+  const HostResult opened = OpenFolder(root, rel, &folder, &st);
+  if (opened != HostResult::Ok) return opened;
+  KeptListing* kept = KeptFor(st);
+  if (!kept || !kept->haveEntries) {
+    const HostResult listed = ListAndKeep(root, rel, std::move(folder), st, &kept);
+    if (listed != HostResult::Ok) return listed;
+  }
+  *entries = kept->entries;
+  return HostResult::Ok;
+}
+
+void NoteNamesChanged(int folderFd) {
+  struct stat st;
+  if (folderFd < 0 || fstat(folderFd, &st) != 0) return;
+  auto it = keptListings.find({st.st_dev, st.st_ino});
+  if (it == keptListings.end()) return;
+  if (!it->second.exactOnly) {
+    keptListings.erase(it);
+    return;
+  }
+  it->second.changed = st.st_ctim;
+  it->second.modified = st.st_mtim;
+  it->second.haveEntries = false;
+  it->second.entries.clear();
 }
 
 HostResult MapToHost(const DosName& name, HostName* host) {

@@ -46,8 +46,9 @@ bool DosNameFromHost(const std::string& hostName, std::string* dosName);
 bool DosNameMatches(const std::string& pattern, const std::string& name);
 
 // --- The host side ---------------------------------------------------------
-// Every component is looked up case-insensitively in the host directory's
-// listing. What DOS sees of a host directory: entries whose names DOS can
+// Every component is looked up case-insensitively: first under its DOS
+// spelling, then, where that is missing or DOS cannot see it, in the host
+// directory's listing. What DOS sees of a host directory: entries whose names DOS can
 // express, regular files and directories only, symbolic links only when they
 // resolve inside the drive's root. Two host names that differ only in case
 // show as one: the one spelt in upper case, else the first in byte order.
@@ -66,6 +67,13 @@ enum class HostResult { Ok, PathNotFound, AccessDenied, NotReady, IoError };
 // the root) beneath the root, sorted by DOS name.
 HostResult ListBeneath(const HostRoot& root, const std::string& rel,
                        std::vector<HostEntry>* entries);
+// The same, from the listing kept for the folder while its names have not
+// changed (a fresh listing otherwise, then kept).
+HostResult ListKeptBeneath(const HostRoot& root, const std::string& rel,
+                           std::vector<HostEntry>* entries);
+// Setup has made, removed or renamed a name in the folder open as folderFd:
+// what is kept of its listing is brought up to date.
+void NoteNamesChanged(int folderFd);
 // The same for a host directory inside the root folder rootReal (a resolved
 // path).
 HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,

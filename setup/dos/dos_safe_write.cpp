@@ -158,6 +158,7 @@ int CreateWorking(const char* target, const char* given, int* fd) {
       if (opened < 0 && errno == EEXIST) continue;
       if (opened < 0) return FromErrno(errno, drive, kCritWriteFault);
       *fd = opened;
+      NoteNamesChanged(folder.Get());
       std::memcpy(working.name, name, sizeof name);
       working.drive = drive;
       working.targetName = entry;
@@ -173,7 +174,8 @@ int CreateWorking(const char* target, const char* given, int* fd) {
 }
 
 void RemoveWorking() {
-  if (working.armed) unlinkat(working.folder, working.name, 0);
+  if (working.armed && unlinkat(working.folder, working.name, 0) == 0)
+    NoteNamesChanged(working.folder);
   working.armed = 0;
   CloseWorkingFolder();
 }
@@ -218,6 +220,7 @@ int PlaceWorking(int fd, std::FILE* stream) {
   }
   if (result == kDosOk) {
     working.armed = 0;
+    NoteNamesChanged(working.folder);
     FlushFolder(working.folder);
   }
   RemoveWorking();
@@ -260,6 +263,8 @@ int DosReplace(const char* from, const char* to) {
     if (!OpenParent(source, &fromFolder, &fromName) || !OpenParent(target, &toFolder, &toName) ||
         renameat(fromFolder.Get(), fromName.c_str(), toFolder.Get(), toName.c_str()) != 0)
       return FromErrno(errno, drive, kCritGeneralFailure);
+    NoteNamesChanged(fromFolder.Get());
+    NoteNamesChanged(toFolder.Get());
     FlushFolder(toFolder.Get());
     return kDosOk;
   });

@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -20,9 +21,23 @@ constexpr int kMaxLinks = 40;  // as the kernel allows on one path
 
 bool walkOnly = false;
 bool kernelCannotResolve = false;  // openat2 is missing or filtered out
+
+// The resolved paths of roots opened before, by the name they were opened
+// under, with the folder each was: opened again by the same name, the same
+// folder has the same path.
+struct KnownRoot {
+  std::string path;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string real;
+};
+std::vector<KnownRoot> knownRoots;
+constexpr std::size_t kKnownRoots = 32;  // more than the drive letters
+
 const ModuleReset kReset([] {
   walkOnly = false;
   kernelCannotResolve = false;
+  knownRoots.clear();
 });
 
 std::deque<std::string> Components(const std::string& path) {
@@ -178,6 +193,24 @@ int Walk(const HostRoot& root, const std::string& rel, int flags, mode_t mode) {
   return openat(folders.Top(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC, mode);
 }
 
+// The resolved path of the folder open as fd: the kernel's name for the
+// handle, in one call; realpath of its name where /proc is not there or the
+// folder has gone.
+bool ResolvedPathOf(int fd, const std::string& dir, std::string* real) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  char buffer[PATH_MAX];
+  const ssize_t got = readlink(link.c_str(), buffer, sizeof buffer);
+  static constexpr char kGone[] = " (deleted)";
+  if (got > 0 && got < static_cast<ssize_t>(sizeof buffer) && buffer[0] == '/') {
+    real->assign(buffer, static_cast<size_t>(got));
+    const size_t gone = sizeof kGone - 1;
+    if (real->size() < gone || real->compare(real->size() - gone, gone, kGone) != 0) return true;
+  }
+  if (!realpath(dir.c_str(), buffer)) return false;
+  *real = buffer;
+  return true;
+}
+
 }  // namespace
 
 HostFd& HostFd::operator=(HostFd&& other) noexcept {
@@ -201,8 +234,22 @@ int HostFd::Release() {
 bool OpenHostRoot(const std::string& dir, HostRoot* root) {
   HostFd fd(open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return false;
-  char real[PATH_MAX];
-  if (!realpath(dir.c_str(), real)) return false;
+  struct stat st;
+  if (fstat(fd.Get(), &st) != 0) return false;
+  std::string real;
+  auto known = std::find_if(knownRoots.begin(), knownRoots.end(),
+                            [&](const KnownRoot& k) { return k.path == dir; });
+  if (known != knownRoots.end() && known->dev == st.st_dev && known->ino == st.st_ino) {
+    real = known->real;
+  } else {
+    if (!ResolvedPathOf(fd.Get(), dir, &real)) return false;
+    if (known != knownRoots.end()) {
+      *known = KnownRoot{dir, st.st_dev, st.st_ino, real};
+    } else {
+      if (knownRoots.size() >= kKnownRoots) knownRoots.clear();
+      knownRoots.push_back(KnownRoot{dir, st.st_dev, st.st_ino, real});
+    }
+  }
   root->fd = std::move(fd);
   root->path = dir;
   root->real = real;

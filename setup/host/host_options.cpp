@@ -54,14 +54,13 @@ std::string ProgramDirectory() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
+// Looked up as DOS would in the folder taken as a drive's root.
 bool HoldsSetupCfg(const std::string& dir) {
-  std::error_code ec;
-  const auto real = std::filesystem::canonical(dir, ec);
-  if (ec) return false;
-  std::vector<HostEntry> entries;
-  if (ListHostDirectory(real.string(), real.string(), &entries) != HostResult::Ok) return false;
-  return std::any_of(entries.begin(), entries.end(),
-                     [](const HostEntry& e) { return e.dosName == "SETUP.CFG" && !e.isDirectory; });
+  HostRoot root;
+  if (!OpenHostRoot(dir, &root)) return false;
+  HostName host;
+  return MapBeneath(root, DosName{0, "SETUP.CFG"}, &host) == HostResult::Ok && host.found &&
+         !host.isDirectory;
 }
 
 std::string DosText(const DosName& name) {

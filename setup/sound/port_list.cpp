@@ -1,5 +1,6 @@
 #include "setup/sound/port_list.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,19 +23,31 @@ bool AppendItem(char* out, const char* item, bool isDefault) {
   return true;
 }
 
+// prefix, number in base (lower-case digits) and suffix into text, which
+// holds kItemTextMax bytes. (A menu of 50 ports is built for every driver
+// --check reads: without printf's parsing.)
+void ItemText(char* text, const char* prefix, unsigned number, int base, const char* suffix) {
+  char* end = text + kItemTextMax - 1;
+  char* at = text;
+  for (const char* p = prefix; *p && at < end; ++p) *at++ = *p;
+  at = std::to_chars(at, end, number, base).ptr;
+  for (const char* p = suffix; *p && at < end; ++p) *at++ = *p;
+  *at = '\0';
+}
+
 // The item text of a port value and the number it stands for.
 int16_t PortText(int16_t value, char* text) {
   const long v = value;
   if (v >= kSerialBase && v < kSerialBase + kKindEnd) {
-    std::snprintf(text, kItemTextMax, "COM%lx", v - kSerialBase);
+    ItemText(text, "COM", static_cast<unsigned>(v - kSerialBase), 16, "");
     return static_cast<int16_t>(v - kSerialBase);
   }
   if (v >= kParallelBase && v < kParallelBase + kKindEnd) {
-    std::snprintf(text, kItemTextMax, "LPT%lx", v - kParallelBase);
+    ItemText(text, "LPT", static_cast<unsigned>(v - kParallelBase), 16, "");
     return static_cast<int16_t>(v - kParallelBase);
   }
   // Negative words are the unsigned 16-bit address in hexadecimal.
-  std::snprintf(text, kItemTextMax, "%xh", static_cast<unsigned>(static_cast<uint16_t>(value)));
+  ItemText(text, "", static_cast<uint16_t>(value), 16, "h");
   return value;
 }
 
@@ -44,7 +57,7 @@ int BuildBitList(char* out, unsigned mask, int bits, const char* label, int16_t 
   for (int n = 0; n < bits; ++n) {
     if ((mask & (1u << n)) == 0) continue;
     char item[kItemTextMax];
-    std::snprintf(item, sizeof item, "%s%d", label, n);
+    ItemText(item, label, static_cast<unsigned>(n), 10, "");
     if (!AppendItem(out, item, n == defaultNumber)) break;
     ++count;
   }

@@ -417,6 +417,24 @@ TEST_F(MediumCheckTest, EachFaultIsReportedOnItsLine) {
   }
 }
 
+// Each entry that names a missing preset is reported, also where two share it.
+TEST_F(MediumCheckTest, APresetTwoEntriesShareIsReportedOnBoth) {
+  FreshMedium();
+  fs::remove(medium.Path("PRESET41.DEF"));
+  const std::string cfg = medium.Read("SETUP.CFG");
+  auto missing = [&](const char* marker, const char* description) {
+    return "SETUP.CFG:" + std::to_string(LineOf(cfg, marker)) +
+           ": PRESET41.DEF is not on the medium: choosing \"" + description +
+           "\" deletes PRESETS.DEF instead";
+  };
+  const CheckRun run = Check({"--check", medium.Path()});
+  EXPECT_EQ(run.lines,
+            (std::vector<std::string>{
+                missing("MGENMIDI.DRV", "General MIDI device"),
+                missing("MIDICARDS, -1", "External synthesizer on a MIDI interface card"),
+                CountLine(2)}));
+}
+
 TEST_F(MediumCheckTest, AnUnreadableDriverIsReported) {
   FreshMedium();
   fs::permissions(medium.Path("DSND16.DRV"), fs::perms::none);

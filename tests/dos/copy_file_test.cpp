@@ -1,9 +1,17 @@
 #include "setup/dos/copy_file.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "setup/base/heap.h"
 #include "setup/dos/dos_drives.h"
@@ -118,6 +126,52 @@ TEST_F(CopyFileTest, CopiesFromACdRom) {
   MountDrive(3, DriveKind::CdRom, cd.Path());
   EXPECT_EQ(Copy("D:\\DRIVER.DRV", "C:\\DIGI.DRV"), kCopyOk);
   EXPECT_EQ(drive_.Read("DIGI.DRV"), "from the medium");
+}
+
+// The copy is made inside the kernel, by copy_file_range, else sendfile,
+// else the read/write loop. Each way is tried in a child process under a
+// seccomp filter that refuses the others (write(2) too, so that a copy made
+// through the loop would fail): the child's exit status says what went wrong.
+int CopyRefusing(const std::vector<long>& refused, int refusal, const TempDrive& drive) {
+  std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (const long call : refused) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
+    filter.push_back(
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(refusal) & 0xFFFF)));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    return 10;
+  }
+  if (CopyFile("SRC.BIN", "DST.BIN") != kCopyOk) return 11;
+  if (drive.Read("DST.BIN") != drive.Read("SRC.BIN")) return 12;
+  return 0;
+}
+
+TEST_F(CopyFileTest, InsideTheKernelWhereItCanElseThroughTheLoop) {
+  // Larger than one stream buffer, with no two blocks alike.
+  std::string bytes(3 * 1024 * 1024 + 4099, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + i / 4096);
+  drive_.Write("SRC.BIN", bytes);
+  const struct {
+    const char* way;
+    std::vector<long> refused;
+    int refusal;
+  } cases[] = {
+      {"copy_file_range", {SYS_write, SYS_sendfile}, EPERM},
+      {"sendfile, where copy_file_range cannot cross file systems",
+       {SYS_write, SYS_copy_file_range},
+       EXDEV},
+      {"sendfile, where there is no copy_file_range", {SYS_write, SYS_copy_file_range}, ENOSYS},
+      {"the loop", {SYS_copy_file_range, SYS_sendfile}, EINVAL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    EXPECT_EXIT(std::exit(CopyRefusing(c.refused, c.refusal, drive_)), ::testing::ExitedWithCode(0),
+                "");
+  }
 }
 
 // A full disk: a file-size limit makes the host write come up short, as DOS

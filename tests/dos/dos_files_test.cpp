@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -94,6 +95,68 @@ TEST_F(DosFilesTest, CaseTwinsAndNamesDosCannotExpress) {
   EXPECT_EQ(DosFindFirst("L*.*", 0, &found), kDosNoMoreFiles);
   EXPECT_EQ(DosFindFirst("*.*", 0, &found), kDosOk);
   EXPECT_STREQ(found.name, "NOTES.TXT");
+}
+
+// The name as DOS spells it is taken first only where the listing would take
+// it too: a FIFO, a dangling link or a link off the drive in its place leaves
+// the choice to the listing, which then finds the twin spelt otherwise.
+TEST_F(DosFilesTest, AnUpperCaseNameDosCannotUseLeavesItsTwin) {
+  tree.Write("outside/X.TXT", "outside");
+  tree.Dir("c/FIFO");
+  ASSERT_EQ(mkfifo(tree.Path("c/FIFO/X.TXT").c_str(), 0600), 0);
+  tree.Dir("c/DANGLING");
+  std::filesystem::create_symlink("GONE.TXT", tree.Path("c/DANGLING/X.TXT"));
+  tree.Dir("c/OFFDRIVE");
+  std::filesystem::create_symlink(tree.Path("outside/X.TXT"), tree.Path("c/OFFDRIVE/X.TXT"));
+  for (const char* folder : {"FIFO", "DANGLING", "OFFDRIVE"}) {
+    SCOPED_TRACE(folder);
+    const std::string name = std::string(folder) + "\\X.TXT";
+    uint16_t h = 0;
+    EXPECT_EQ(DosOpen(name.c_str(), kDosRead, &h), kDosFileNotFound);
+    tree.Write(std::string("c/") + folder + "/x.txt", "twin");
+    EXPECT_EQ(ReadAll(name.c_str()), "twin");
+    DosFindData found;
+    EXPECT_EQ(DosFindFirst(name.c_str(), 0, &found), kDosOk);
+    EXPECT_EQ(found.size, 4u);
+  }
+  EXPECT_EQ(tree.Read("outside/X.TXT"), "outside");
+}
+
+// What a listing kept from an earlier call says is checked against the
+// folder: names added, removed or renamed since, by setup or by anyone, and a
+// link whose target has gone, are seen as a fresh listing sees them.
+TEST_F(DosFilesTest, KeptListingsFollowTheFolder) {
+  tree.Write("c/DATA/intro.dat", "intro");
+  tree.Write("c/STORE/FILE.DAT", "via link");
+  std::filesystem::create_symlink("../STORE/FILE.DAT", tree.Path("c/DATA/LINKED.dat"));
+  tree.Write("c/DATA/Linked.dat", "plain");
+  EXPECT_EQ(ReadAll("DATA\\INTRO.DAT"), "intro");
+  EXPECT_EQ(ReadAll("DATA\\LINKED.DAT"), "via link");  // first in byte order
+  // Another program adds a file and takes the link's target away.
+  tree.Write("c/DATA/later.dat", "later");
+  EXPECT_EQ(ReadAll("DATA\\LATER.DAT"), "later");
+  std::filesystem::remove(tree.Path("c/STORE/FILE.DAT"));
+  EXPECT_EQ(ReadAll("DATA\\LINKED.DAT"), "plain");
+  std::filesystem::rename(tree.Path("c/DATA/intro.dat"), tree.Path("c/DATA/start.dat"));
+  uint16_t h = 0;
+  EXPECT_EQ(DosOpen("DATA\\INTRO.DAT", kDosRead, &h), kDosFileNotFound);
+  EXPECT_EQ(ReadAll("DATA\\START.DAT"), "intro");
+  // setup's own changes, in a folder spelt as DOS spells it and in one that
+  // is not.
+  DosFindData found;
+  EXPECT_EQ(DosFindFirst("STORE\\*.*", 0, &found), kDosNoMoreFiles);
+  EXPECT_EQ(Create("STORE\\NEW.DAT", "new"), kDosOk);
+  EXPECT_EQ(DosFindFirst("STORE\\*.*", 0, &found), kDosOk);
+  EXPECT_STREQ(found.name, "NEW.DAT");
+  EXPECT_EQ(DosRename("STORE\\NEW.DAT", "STORE\\OLD.DAT"), kDosOk);
+  EXPECT_EQ(DosFindFirst("STORE\\N*.*", 0, &found), kDosNoMoreFiles);
+  EXPECT_EQ(DosFindFirst("STORE\\O*.*", 0, &found), kDosOk);
+  EXPECT_EQ(DosDelete("DATA\\START.DAT"), kDosOk);
+  EXPECT_EQ(DosFindFirst("DATA\\S*.*", 0, &found), kDosNoMoreFiles);
+  EXPECT_EQ(DosMakeDir("DATA\\SUB"), kDosOk);
+  EXPECT_EQ(DosFindFirst("DATA\\SUB", 0x10, &found), kDosOk);
+  EXPECT_EQ(Create("DATA\\SUB\\IN.DAT", "in"), kDosOk);
+  EXPECT_EQ(tree.Read("c/DATA/SUB/IN.DAT"), "in");
 }
 
 TEST_F(DosFilesTest, PathsStayInsideTheDrive) {

@@ -159,6 +159,26 @@ TEST_P(HostBeneathTest, DosCallsTakeAbsoluteLinksThatNameTheDriveEitherWay) {
   EXPECT_FALSE(tree.Exists("outside/NEWDIR"));
 }
 
+// A root's resolved path is that of the folder its name opens now: after the
+// name is taken to another folder, absolute links that name the new one work,
+// and the host paths the drive layer reports are the new folder's.
+TEST_P(HostBeneathTest, ARootNameTakenToAnotherFolderResolvesAfresh) {
+  tree.Write("second/SUB/IN.TXT", "second");
+  fs::create_directory_symlink(tree.Path("second/SUB"), tree.Path("second/ABS"));
+  fs::create_directory_symlink(tree.Path("c"), tree.Path("drive"));
+  for (const char* folder : {"c", "second"}) {
+    SCOPED_TRACE(folder);
+    fs::remove(tree.Path("drive"));
+    fs::create_directory_symlink(tree.Path(folder), tree.Path("drive"));
+    HostRoot named;
+    ASSERT_TRUE(OpenHostRoot(tree.Path("drive"), &named));
+    EXPECT_EQ(named.real, fs::canonical(tree.Path(folder)).string());
+    const HostFd fd(OpenBeneath(named, "ABS/IN.TXT", O_RDONLY));
+    ASSERT_TRUE(fd.Valid());
+    EXPECT_EQ(Contents(fd.Get()), std::string(folder) == "c" ? "in" : "second");
+  }
+}
+
 // Where a seccomp filter refuses openat2 (as container runtimes do, with
 // ENOSYS or EPERM), the walk takes over, and links work as before. The filter
 // is put on a child process, which says by its exit status what went wrong.
