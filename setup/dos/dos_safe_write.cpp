@@ -46,6 +46,12 @@ struct Working {
   int drive = 0;
   ResolvedPath target;     // the root it lies beneath and the target's entry
   std::string targetName;  // the target's name in the folder
+  // Flushed to the disk before the rename, and its folder after: a file
+  // that replaces another (a power cut must leave the old one or the new
+  // one), and the saves. A new file beside nothing is renamed into place
+  // unflushed: nothing was there to lose, and an end of any kind still
+  // leaves it whole or absent.
+  bool flush = false;
 };
 Working working;
 
@@ -161,6 +167,7 @@ int CreateWorking(const char* target, const char* given, int* fd) {
       NoteNamesChanged(folder.Get());
       std::memcpy(working.name, name, sizeof name);
       working.drive = drive;
+      working.flush = at.host.found || given != nullptr;
       working.targetName = entry;
       working.target = std::move(at);
       CloseWorkingFolder();
@@ -207,7 +214,9 @@ int PlaceWorking(int fd, std::FILE* stream) {
   int result = TargetMode(&mode);
   bool flushed = !stream || std::fflush(stream) == 0;
   if (flushed && mode != 0) fchmod(fd, mode);
-  flushed = flushed && fsync(fd) == 0;
+  // A target that appeared meanwhile is replaced all the same.
+  const bool flush = working.flush || mode != 0;
+  flushed = flushed && (!flush || fsync(fd) == 0);
   int err = errno;
   const bool closed = (stream ? std::fclose(stream) : close(fd)) == 0 || errno == EINTR;
   if (flushed && !closed) err = errno;
@@ -221,7 +230,7 @@ int PlaceWorking(int fd, std::FILE* stream) {
   if (result == kDosOk) {
     working.armed = 0;
     NoteNamesChanged(working.folder);
-    FlushFolder(working.folder);
+    if (flush) FlushFolder(working.folder);
   }
   RemoveWorking();
   working.target = ResolvedPath{};

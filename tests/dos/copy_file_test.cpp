@@ -132,7 +132,8 @@ TEST_F(CopyFileTest, CopiesFromACdRom) {
 // else the read/write loop. Each way is tried in a child process under a
 // seccomp filter that refuses the others (write(2) too, so that a copy made
 // through the loop would fail): the child's exit status says what went wrong.
-int CopyRefusing(const std::vector<long>& refused, int refusal, const TempDrive& drive) {
+// From here on, each of the calls fails with errno refusal.
+bool RefuseCalls(const std::vector<long>& refused, int refusal) {
   std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
   for (const long call : refused) {
     filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
@@ -141,10 +142,12 @@ int CopyRefusing(const std::vector<long>& refused, int refusal, const TempDrive&
   }
   filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-    return 10;
-  }
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+int CopyRefusing(const std::vector<long>& refused, int refusal, const TempDrive& drive) {
+  if (!RefuseCalls(refused, refusal)) return 10;
   if (CopyFile("SRC.BIN", "DST.BIN") != kCopyOk) return 11;
   if (drive.Read("DST.BIN") != drive.Read("SRC.BIN")) return 12;
   return 0;
@@ -172,6 +175,24 @@ TEST_F(CopyFileTest, InsideTheKernelWhereItCanElseThroughTheLoop) {
     EXPECT_EXIT(std::exit(CopyRefusing(c.refused, c.refusal, drive_)), ::testing::ExitedWithCode(0),
                 "");
   }
+}
+
+// A copy that replaces a file is flushed to the disk before it takes the old
+// one's place, so a disk that cannot flush keeps the old file; a copy beside
+// nothing has nothing to lose and goes into place unflushed, as cp leaves it.
+int CopyWithoutFlushes(const TempDrive& drive) {
+  if (!RefuseCalls({SYS_fsync, SYS_fdatasync}, EIO)) return 10;
+  if (CopyFile("SRC.BIN", "OLD.BIN") == kCopyOk) return 11;
+  if (drive.Read("OLD.BIN") != "old") return 12;
+  if (CopyFile("SRC.BIN", "NEW.BIN") != kCopyOk) return 13;
+  if (drive.Read("NEW.BIN") != drive.Read("SRC.BIN")) return 14;
+  return 0;
+}
+
+TEST_F(CopyFileTest, OnlyAReplacementWaitsForTheDisk) {
+  drive_.Write("SRC.BIN", std::string(9000, 'n'));
+  drive_.Write("OLD.BIN", "old");
+  EXPECT_EXIT(std::exit(CopyWithoutFlushes(drive_)), ::testing::ExitedWithCode(0), "");
 }
 
 // A full disk: a file-size limit makes the host write come up short, as DOS
