@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
       StartFailed(error, 2);
       std::fputs("Try 'setup --help'.\n", stderr);
       return 2;
+    case HostOptionsResult::Unreadable:
+      return StartFailed(error, 2);
     case HostOptionsResult::Check:
       return CheckMedium(stdout);
     case HostOptionsResult::Ok:

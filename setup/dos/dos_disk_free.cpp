@@ -7,6 +7,7 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_host_call.h"
+#include "setup/dos/image_drive.h"
 
 namespace {
 bool DefaultFreeSpace(int rootFd, uint64_t* freeBytes, uint64_t* totalBytes) {
@@ -35,6 +36,10 @@ void DosDiskFree(int drive, uint16_t* sectorsPerCluster, uint16_t* bytesPerSecto
   uint64_t freeBytes = 0;
   uint64_t totalBytes = 0;
   const int result = Attempt(&number, false, [&] {
+    if (DriveEntry(number).image) {
+      totalBytes = ImageBytes(number);
+      return kDosOk;
+    }
     HostRoot root;
     if (OpenDriveRoot(number, &root) != HostResult::Ok) return Critical(kCritNotReady);
     if (!freeSpaceProbe(root.fd.Get(), &freeBytes, &totalBytes)) {

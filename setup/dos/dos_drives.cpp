@@ -21,11 +21,15 @@ void MountDrive(int drive, DriveKind kind, const std::string& hostRoot, bool wri
   if (!InRange(drive)) return;
   std::string root = std::filesystem::absolute(hostRoot).lexically_normal().string();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  drives[drive] = DosDrive{kind, root, writeProtected, ""};
+  drives[drive] = DosDrive{kind, root, writeProtected, "", false};
 }
 
 void UnmountDrive(int drive) {
   if (InRange(drive)) drives[drive] = DosDrive{};
+}
+
+void MarkImageDrive(int drive) {
+  if (InRange(drive)) drives[drive].image = true;
 }
 
 void SetWriteProtect(int drive, bool writeProtected) {

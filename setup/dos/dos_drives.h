@@ -18,6 +18,7 @@ struct DosDrive {
   std::string hostRoot;         // absolute host directory, no trailing slash
   bool writeProtected = false;  // the floppy's write-protect tab
   std::string currentDir;       // upper case, no leading backslash; "" is the root
+  bool image = false;           // hostRoot is a disc image file (image_drive.h)
 };
 
 // Drive 0 is A. Out-of-range drives read as a drive of kind None.
@@ -29,6 +30,9 @@ bool DriveExists(int drive);
 void MountDrive(int drive, DriveKind kind, const std::string& hostRoot,
                 bool writeProtected = false);
 void UnmountDrive(int drive);
+// The mapped drive's hostRoot is a disc image, not a folder: for
+// MountImageDrive, which keeps the image itself.
+void MarkImageDrive(int drive);
 void SetWriteProtect(int drive, bool writeProtected);
 // The directory is stored as given: callers pass a canonical DOS path.
 void SetDriveCurrentDir(int drive, const std::string& dir);

@@ -14,6 +14,7 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
 #include "setup/dos/dos_host_call.h"
+#include "setup/dos/image_drive.h"
 
 namespace {
 // The folder holding the entry, open, and the entry's name in it.
@@ -91,6 +92,7 @@ int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found) {
     const size_t cut = name.path.rfind('\\');
     const DosName dirName{name.drive, cut == std::string::npos ? "" : name.path.substr(0, cut)};
     const std::string wanted = cut == std::string::npos ? name.path : name.path.substr(cut + 1);
+    if (DriveEntry(drive).image) return FindOnImage(dirName, wanted, attributes, found);
     HostRoot root;
     result = FromHostResult(OpenDriveRoot(drive, &root));
     if (result != kDosOk) return result;

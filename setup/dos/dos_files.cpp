@@ -15,6 +15,7 @@
 #include "setup/base/module_state.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_host_call.h"
+#include "setup/dos/image_drive.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct OpenFile {
   int drive = 0;
   int mode = kDosRead;
   bool writable = false;  // the host file took write access
+  ImageRun run;           // a file of a CD image read in place (fd holds the image)
 };
 std::array<OpenFile, kDosHandleCount> files;
 
@@ -53,8 +55,9 @@ bool NameIsLink(const HostRoot& root, const std::string& rel) {
 // Opens the host file behind a DOS path. access is O_RDONLY, O_WRONLY or
 // O_RDWR (with O_APPEND for streams); Create truncates an existing file,
 // CreateOrKeep keeps its contents. *writable tells whether the host file took
-// write access.
-int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, bool* writable) {
+// write access. On an image drive *run may say the file is read in place.
+int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, bool* writable,
+             ImageRun* run) {
   SetDosRefusalReason(nullptr);
   ResolvedPath at;
   int result = Resolve(path, 0, &at, drive);
@@ -91,7 +94,8 @@ int OpenHost(const char* path, int access, OpenKind kind, int* drive, int* fd, b
   // A new name is made in upper case, never through a link that was left
   // out of the listing because it leads off the drive.
   if (!host.found) flags |= O_CREAT | O_EXCL;
-  HostFd opened(OpenBeneath(at.root, host.relPath, flags, 0666));
+  HostFd opened(DriveEntry(*drive).image ? OpenOnImage(*drive, host.relPath, run)
+                                         : OpenBeneath(at.root, host.relPath, flags, 0666));
   if (!opened.Valid() && kind == OpenKind::Existing && accessMode == O_RDWR &&
       (errno == EACCES || errno == EROFS || errno == EPERM)) {
     flags = (flags & ~O_ACCMODE) | O_RDONLY;
@@ -124,13 +128,14 @@ int OpenOnHandle(const char* path, int access, OpenKind kind, int dosMode, uint1
   int drive = 0;
   int fd = -1;
   bool writable = false;
+  ImageRun run;
   const int result = Attempt(&drive, kind != OpenKind::Existing, [&] {
     if (FreeHandle() < 0) return kDosTooManyFiles;
-    return OpenHost(path, access, kind, &drive, &fd, &writable);
+    return OpenHost(path, access, kind, &drive, &fd, &writable, &run);
   });
   if (result != kDosOk) return result;
   const int h = FreeHandle();
-  files[h] = OpenFile{fd, drive, dosMode, writable};
+  files[h] = OpenFile{fd, drive, dosMode, writable, run};
   *handle = static_cast<uint16_t>(h);
   return kDosOk;
 }
@@ -164,7 +169,7 @@ int DosClose(uint16_t handle) {
 int DosHandleOnFd(int fd, int drive, uint16_t* handle) {
   const int h = FreeHandle();
   if (h < 0) return kDosTooManyFiles;
-  files[h] = OpenFile{fd, drive, kDosReadWrite, true};
+  files[h] = OpenFile{fd, drive, kDosReadWrite, true, ImageRun{}};
   *handle = static_cast<uint16_t>(h);
   return kDosOk;
 }
@@ -185,7 +190,8 @@ int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* read) {
   return Attempt(&file->drive, false, [&] {
     ssize_t got;
     do {
-      got = ::read(file->fd, buffer, count);
+      got = file->run.image ? ReadImageRun(&file->run, buffer, count)
+                            : ::read(file->fd, buffer, count);
     } while (got < 0 && errno == EINTR);
     if (got < 0) return FromErrno(errno, file->drive, kCritReadFault);
     *read = static_cast<uint16_t>(got);
@@ -230,7 +236,8 @@ int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position) {
   if (!file) return kDosInvalidHandle;
   if (whence < 0 || whence > 2) return kDosInvalidFunction;
   const int host = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
-  const off_t at = lseek(file->fd, offset, host);
+  const off_t at =
+      file->run.image ? SeekImageRun(&file->run, offset, host) : lseek(file->fd, offset, host);
   if (at < 0) return kDosInvalidFunction;
   *position = static_cast<uint32_t>(at);
   return kDosOk;
@@ -239,6 +246,10 @@ int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position) {
 int DosFileLength(uint16_t handle, uint32_t* length) {
   OpenFile* file = FileOf(handle);
   if (!file) return kDosInvalidHandle;
+  if (file->run.image) {
+    *length = static_cast<uint32_t>(std::min<uint64_t>(file->run.size, 0xFFFFFFFF));
+    return kDosOk;
+  }
   struct stat st;
   if (fstat(file->fd, &st) != 0) return kDosInvalidHandle;
   *length = static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
@@ -269,14 +280,20 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
   int drive = 0;
   int fd = -1;
   bool writable = false;
-  const int result = Attempt(&drive, kind != OpenKind::Existing,
-                             [&] { return OpenHost(path, access, kind, &drive, &fd, &writable); });
+  ImageRun run;
+  const int result = Attempt(&drive, kind != OpenKind::Existing, [&] {
+    return OpenHost(path, access, kind, &drive, &fd, &writable, &run);
+  });
   if (result != kDosOk) {
     errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
             : result == kDosTooManyFiles                             ? EMFILE
             : result == kDosAccessDenied                             ? EACCES
                                                                      : EIO;
     return nullptr;
+  }
+  if (run.image) {
+    close(fd);
+    return ImageRunStream(run);
   }
   // A read/write stream on a medium that cannot be written (a CD-ROM, a
   // write-protected floppy) reads only: its writes never pass WriteCheck.

@@ -8,6 +8,7 @@
 
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
+#include "setup/dos/image_drive.h"
 
 int FromErrno(int err, int drive, int ioCode) {
   switch (err) {
@@ -59,6 +60,7 @@ int Resolve(const char* path, int flags, ResolvedPath* resolved, int* drive) {
   const int made = DosMakeName(path, &resolved->name, flags);
   if (made != kDosOk) return made;
   *drive = resolved->name.drive;
+  if (DriveEntry(*drive).image) return FromHostResult(MapOnImage(resolved->name, &resolved->host));
   const HostResult opened = OpenDriveRoot(*drive, &resolved->root);
   if (opened != HostResult::Ok) return FromHostResult(opened);
   return FromHostResult(MapBeneath(resolved->root, resolved->name, &resolved->host));

@@ -21,8 +21,8 @@ constexpr const char kFirstLine[] = "# setup: profile 1";
 constexpr const char kSetupMark[] = "# setup: ";
 
 // How a drive kind is named in the setup lines and mounted by the emulator.
-// A kind setup learns to read (a CD image) gets its row here and its mount
-// command in MountLine.
+// A CD-ROM drive on a CD image has a word of its own (kImageWord) and is
+// mounted by imgmount.
 struct KindWord {
   DriveKind kind;
   const char* word;
@@ -33,17 +33,26 @@ constexpr KindWord kKindWords[] = {
     {DriveKind::Floppy, "floppy"},
 };
 
-const char* WordOfKind(DriveKind kind) {
+// A CD-ROM drive on a CD image.
+constexpr const char kImageWord[] = "cdimage";
+
+const char* WordOfKind(const ProfileDrive& drive) {
+  if (drive.image) return kImageWord;
   for (const auto& k : kKindWords) {
-    if (k.kind == kind) return k.word;
+    if (k.kind == drive.kind) return k.word;
   }
   return "";
 }
 
-bool KindOfWord(const std::string& word, DriveKind* kind) {
+bool KindOfWord(const std::string& word, ProfileDrive* drive) {
+  if (word == kImageWord) {
+    drive->kind = DriveKind::CdRom;
+    drive->image = true;
+    return true;
+  }
   for (const auto& k : kKindWords) {
     if (word == k.word) {
-      *kind = k.kind;
+      drive->kind = k.kind;
       return true;
     }
   }
@@ -107,7 +116,7 @@ bool ReadDrive(const std::string& rest, ProfileDrive* drive) {
   std::string letter, kind, protect;
   if (!(in >> letter >> kind >> protect) || letter.size() != 1) return false;
   const int number = std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
-  if (number < 0 || number >= kDosDriveCount || !KindOfWord(kind, &drive->kind)) return false;
+  if (number < 0 || number >= kDosDriveCount || !KindOfWord(kind, drive)) return false;
   if (protect != "ro" && protect != "rw") return false;
   drive->drive = number;
   drive->writeProtected = protect == "ro";
@@ -141,6 +150,8 @@ bool ReadSetupLine(const std::string& line, ProfilePlan* plan, bool* sawMedium,
 }  // namespace
 
 std::string MountLine(const ProfileDrive& drive) {
+  // The emulator reads an ISO 9660 image and a CUE sheet alike as "iso".
+  if (drive.image) return "imgmount " + Letter(drive.drive) + " \"" + drive.dir + "\" -t iso";
   std::string line = "mount " + Letter(drive.drive) + " \"" + drive.dir + "\"";
   switch (drive.kind) {
     case DriveKind::CdRom:
@@ -180,7 +191,7 @@ bool ProfileText(const EmulatorProfile& profile, std::string* text, std::string*
   put("# Start it with: dosbox -conf THIS-FILE. setup reads back only the \"# setup:\" lines;");
   put("# the next install or save of the product writes this file again.");
   for (const auto& drive : plan.drives) {
-    put(std::string(kSetupMark) + "drive " + Letter(drive.drive) + " " + WordOfKind(drive.kind) +
+    put(std::string(kSetupMark) + "drive " + Letter(drive.drive) + " " + WordOfKind(drive) +
         (drive.writeProtected ? " ro " : " rw ") + drive.dir);
   }
   put(std::string(kSetupMark) + "medium " + plan.medium.dos + " " + plan.medium.host);

@@ -15,7 +15,8 @@ struct ProfileDrive {
   int drive = 0;  // 0 for A
   DriveKind kind = DriveKind::None;
   bool writeProtected = false;
-  std::string dir;  // the host folder
+  std::string dir;     // the host folder, or the CD image
+  bool image = false;  // a CD-ROM drive on a CD image (the emulator's imgmount)
 
   bool operator==(const ProfileDrive&) const = default;
 };
@@ -51,7 +52,8 @@ struct EmulatorProfile {
 // or a control character): the mount line would do something else.
 bool ProfileText(const EmulatorProfile& profile, std::string* text, std::string* error);
 
-// The emulator's line that maps one drive (mount, with the kind's -t).
+// The emulator's line that maps one drive (mount, with the kind's -t; a CD
+// image by imgmount).
 std::string MountLine(const ProfileDrive& drive);
 
 enum class ProfileRead { Missing, NotAProfile, Read };

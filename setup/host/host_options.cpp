@@ -13,6 +13,7 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_path.h"
 #include "setup/dos/drive_read_only.h"
+#include "setup/dos/image_drive.h"
 #include "setup/files/cfg_file.h"
 #include "setup/host/command_line.h"
 #include "setup/host/emulator_profile.h"
@@ -34,6 +35,11 @@ const ModuleReset kReset([] {
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string HostCwd() {
@@ -61,8 +67,18 @@ std::string DosText(const DosName& name) {
   return std::string(1, static_cast<char>('A' + name.drive)) + ":\\" + name.path;
 }
 
-void MountPlanDrives(const HostPlan& plan) {
-  for (const auto& m : plan.mounts) MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
+// A CD image is opened and checked whole here, before anything is drawn:
+// false with *error naming the image and what is wrong with it.
+bool MountPlanDrives(const HostPlan& plan, std::string* error) {
+  for (const auto& m : plan.mounts) {
+    if (!m.image) {
+      MountDrive(m.drive, m.kind, m.dir, m.writeProtected);
+    } else if (!MountImageDrive(m.drive, m.dir, error)) {
+      *error = m.dir + ": " + *error;
+      return false;
+    }
+  }
+  return true;
 }
 
 // The product's drive C: when no C: is given and its folder exists already.
@@ -133,28 +149,45 @@ bool TakeProfile(const std::string& file, HostPlan* plan, std::string* startDir,
     for (const auto& m : plan->mounts) given = given || m.drive == drive.drive;
     if (given) continue;
     const std::string what = std::string("drive ") + static_cast<char>('A' + drive.drive) + ":";
-    if (!IsDirectory(drive.dir)) return gone(what, drive.dir);
-    plan->mounts.push_back(HostMount{drive.drive, drive.kind, drive.dir, drive.writeProtected});
+    if (drive.image ? !IsPlainFile(drive.dir) : !IsDirectory(drive.dir))
+      return gone(what, drive.dir);
+    plan->mounts.push_back(
+        HostMount{drive.drive, drive.kind, drive.dir, drive.writeProtected, drive.image});
   }
   if (plan->medium.empty()) {
-    if (!IsDirectory(profile.medium.host)) return gone("the medium", profile.medium.host);
+    if (!IsDirectory(profile.medium.host) && !IsPlainFile(profile.medium.host))
+      return gone("the medium", profile.medium.host);
     plan->medium = profile.medium.host;
   }
   *startDir = profile.destination.dos;
   return true;
 }
 
-// The medium's DOS name: its place on a mapped drive, else a read-only drive
-// of its own, the first free letter from D: up. False when every letter is
-// taken.
-bool MapMedium(const std::string& medium, DosName* name) {
-  if (DosNameOfHostDirectory(medium, name)) return true;
+// The medium's DOS name: its place on a mapped drive (a CD image: the root
+// of the drive that holds it), else a read-only drive of its own, the first
+// free letter from D: up.
+HostOptionsResult MapMedium(const std::string& medium, DosName* name, std::string* error) {
+  const bool image = IsPlainFile(medium);
+  const int imageDrive = image ? ImageDriveOf(medium) : -1;
+  if (imageDrive >= 0) {
+    *name = DosName{imageDrive, ""};
+    return HostOptionsResult::Ok;
+  }
+  if (!image && DosNameOfHostDirectory(medium, name)) return HostOptionsResult::Ok;
   int letter = 3;
   while (letter < kDosDriveCount && DriveExists(letter)) ++letter;
-  if (letter == kDosDriveCount) return false;
-  MountDrive(letter, DriveKind::CdRom, medium);
+  if (letter == kDosDriveCount) {
+    *error = "no drive letter is free for the medium";
+    return HostOptionsResult::Error;
+  }
+  if (!image) {
+    MountDrive(letter, DriveKind::CdRom, medium);
+  } else if (!MountImageDrive(letter, medium, error)) {
+    *error = medium + ": " + *error;
+    return HostOptionsResult::Unreadable;
+  }
   *name = DosName{letter, ""};
-  return true;
+  return HostOptionsResult::Ok;
 }
 
 // Argument 0 is the program on the medium, as DOS names a started program.
@@ -217,7 +250,7 @@ std::string ChosenMedium(const HostPlan& plan, const std::string& cwd, std::stri
   std::string folders;
   for (const auto& m : plan.mounts) {
     if (m.kind != DriveKind::CdRom) continue;
-    if (HoldsSetupCfg(m.dir)) return m.dir;
+    if (m.image ? ImageRootHoldsFile(m.drive, "SETUP.CFG") : HoldsSetupCfg(m.dir)) return m.dir;
     folders += m.dir + " (--cdrom " + static_cast<char>('A' + m.drive) + ":), ";
   }
   const std::string program = ProgramDirectory();
@@ -255,18 +288,17 @@ HostOptionsResult ApplyHostPlan(const HostPlan& given, std::string* error) {
   std::string startDir;
   if (!plan.profile.empty() && !TakeProfile(plan.profile, &plan, &startDir, error))
     return HostOptionsResult::Error;
-  MountPlanDrives(plan);
+  if (!MountPlanDrives(plan, error)) return HostOptionsResult::Unreadable;
   const std::string cwd = HostCwd();
   std::string looked;
   const std::string medium = ChosenMedium(plan, cwd, &looked);
-  if (!HoldsSetupCfg(medium)) {
+  DosName mediumName;
+  const HostOptionsResult mapped = MapMedium(medium, &mediumName, error);
+  if (mapped != HostOptionsResult::Ok) return mapped;
+  if (IsImageDrive(mediumName.drive) ? !ImageRootHoldsFile(mediumName.drive, "SETUP.CFG")
+                                     : !HoldsSetupCfg(medium)) {
     notFoundHint =
         "setup: no SETUP.CFG in " + looked + "; --medium DIR names the folder that holds it";
-  }
-  DosName mediumName;
-  if (!MapMedium(medium, &mediumName)) {
-    *error = "no drive letter is free for the medium";
-    return HostOptionsResult::Error;
   }
   mediumExeName = ReadMediumExeName(mediumName);
   MountDefaultDriveC();
@@ -292,7 +324,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
                                    TerminalOptions* terminal, AnswerOptions* answers) {
   ResetDrives();
   const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
-  const HostPlan plan = ParseHostOptions(words, IsDirectory);
+  const HostPlan plan = ParseHostOptions(words, IsDirectory, IsPlainFile);
   const bool check = plan.result == HostOptionsResult::Check;
   if (plan.result != HostOptionsResult::Ok && !check) {
     if (plan.result == HostOptionsResult::Error) *error = plan.error;
@@ -301,6 +333,7 @@ HostOptionsResult ApplyHostOptions(int argc, char** argv, std::string* error,
   if (terminal) *terminal = plan.terminal;
   if (answers) *answers = plan.answers;
   const HostOptionsResult applied = ApplyHostPlan(plan, error);
+  if (applied == HostOptionsResult::Unreadable) ResetDrives();
   return applied == HostOptionsResult::Ok && check ? HostOptionsResult::Check : applied;
 }
 
@@ -325,9 +358,11 @@ const char* HostOptionsUsage() {
          "\n"
          "Options (the DOS program does not see them):\n"
          "  --drive X=DIR        hard disk X: (C to Z) on the host directory DIR\n"
-         "  --cdrom X=DIR        CD-ROM drive X: (C to Z) on DIR, read-only\n"
+         "  --cdrom X=DIR        CD-ROM drive X: (C to Z) on DIR, read-only; DIR may\n"
+         "                       also be a CD image (an ISO 9660 image, a CUE sheet)\n"
          "  --floppy X=DIR[,ro]  floppy drive A: or B: on DIR; \",ro\" write-protects it\n"
-         "  --medium DIR         the distribution medium (SETUP.CFG, drivers, presets);\n"
+         "  --medium DIR         the distribution medium (SETUP.CFG, drivers, presets),\n"
+         "                       a folder or a CD image;\n"
          "                       default: the first --cdrom folder that holds\n"
          "                       SETUP.CFG, else the program's directory when it\n"
          "                       holds one, else the current directory. It is a\n"
@@ -344,8 +379,9 @@ const char* HostOptionsUsage() {
          "  --answers FILE       no terminal: take the answers from FILE (- for\n"
          "                       standard input), print each step, write the files\n"
          "  --check [DIR]        no terminal, nothing written: report every fault of\n"
-         "                       the medium in DIR (default: the medium setup would\n"
-         "                       use) and of PRINTER.LST, one a line, then a count\n"
+         "                       the medium in DIR, a folder or a CD image (default:\n"
+         "                       the medium setup would use) and of PRINTER.LST, one\n"
+         "                       a line, then a count\n"
          "  -h, --help           show this text\n"
          "  --version            show the version\n"
          "\n"
@@ -358,5 +394,6 @@ const char* HostOptionsUsage() {
          "\n"
          "Exit status: 0 after leaving normally (and --check finding nothing), 1 after a\n"
          "fatal error (and --check finding problems), 2 for an option fault, a start on\n"
-         "a read-only drive, answers that do not fit, or a medium --check cannot read.\n";
+         "a read-only drive, answers that do not fit, a CD image that cannot be read,\n"
+         "or a medium --check cannot read.\n";
 }

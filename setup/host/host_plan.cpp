@@ -7,7 +7,8 @@ namespace {
 
 // "X=DIR[,ro]" of an option; false with *error when it is not well formed.
 bool ParseMount(const std::string& option, const std::string& value, DriveKind kind,
-                DirectoryTest isDirectory, HostMount* mount, std::string* error) {
+                DirectoryTest isDirectory, ImageFileTest isImageFile, HostMount* mount,
+                std::string* error) {
   if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
     *error = option + " wants LETTER=DIR, not \"" + value + "\"";
     return false;
@@ -28,11 +29,14 @@ bool ParseMount(const std::string& option, const std::string& value, DriveKind k
     *error = option + ": A: and B: are floppy drives (--floppy)";
     return false;
   }
-  if (!isDirectory(dir)) {
-    *error = option + " " + letter + ": \"" + dir + "\" is not a directory";
+  const bool image =
+      kind == DriveKind::CdRom && !isDirectory(dir) && isImageFile && isImageFile(dir);
+  if (!image && !isDirectory(dir)) {
+    *error = option + " " + letter + ": \"" + dir + "\" is not a directory" +
+             (kind == DriveKind::CdRom && isImageFile ? " or a CD image" : "");
     return false;
   }
-  *mount = HostMount{letter - 'A', kind, dir, writeProtected};
+  *mount = HostMount{letter - 'A', kind, dir, writeProtected, image};
   return true;
 }
 
@@ -51,7 +55,8 @@ HostPlan Answer(HostOptionsResult result) {
 
 }  // namespace
 
-HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory) {
+HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory,
+                          ImageFileTest isImageFile) {
   HostPlan plan;
   bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -100,7 +105,10 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
       continue;
     }
     if (arg == "--medium") {
-      if (!isDirectory(value)) return Refused("--medium: \"" + value + "\" is not a directory");
+      if (!isDirectory(value) && !(isImageFile && isImageFile(value))) {
+        return Refused("--medium: \"" + value + "\" is not a directory" +
+                       (isImageFile ? " or a CD image" : ""));
+      }
       plan.medium = value;
       continue;
     }
@@ -109,7 +117,8 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
                                               : DriveKind::Floppy;
     HostMount mount;
     std::string error;
-    if (!ParseMount(arg, value, kind, isDirectory, &mount, &error)) return Refused(error);
+    if (!ParseMount(arg, value, kind, isDirectory, isImageFile, &mount, &error))
+      return Refused(error);
     for (const auto& other : plan.mounts) {
       if (other.drive == mount.drive) {
         return Refused(std::string("drive ") + static_cast<char>('A' + mount.drive) +

@@ -3,9 +3,10 @@
 // them changes nothing; ApplyHostPlan (host_options.h) carries a plan out.
 //
 //   --drive X=DIR        hard disk X: (C to Z) on the host directory DIR
-//   --cdrom X=DIR        CD-ROM drive X: (C to Z), read-only
+//   --cdrom X=DIR|IMAGE  CD-ROM drive X: (C to Z), read-only; IMAGE is an ISO
+//                        9660 image or a CUE sheet
 //   --floppy X=DIR[,ro]  floppy drive A: or B:; ",ro" sets its write-protect tab
-//   --medium DIR         the distribution medium (SETUP.CFG, drivers, presets)
+//   --medium DIR|IMAGE   the distribution medium (SETUP.CFG, drivers, presets)
 //   --no-mouse           the terminal does not report the mouse
 //   --plain              the line interface instead of the full screen
 //   --record FILE        an interactive run that also writes each answer to FILE
@@ -25,13 +26,15 @@
 #include "setup/dos/dos_drives.h"
 #include "setup/terminal/terminal.h"
 
-enum class HostOptionsResult { Ok, Help, Version, Error, Check };
+// Unreadable: a CD image given cannot be read (not an option fault).
+enum class HostOptionsResult { Ok, Help, Version, Error, Check, Unreadable };
 
 struct HostMount {
   int drive = 0;  // 0 for A
   DriveKind kind = DriveKind::None;
   std::string dir;  // as given
   bool writeProtected = false;
+  bool image = false;  // dir is a CD image file (--cdrom only)
 
   bool operator==(const HostMount&) const = default;
 };
@@ -58,10 +61,15 @@ struct HostPlan {
 // Whether a host path names a directory; the parser asks nothing else of the
 // host.
 using DirectoryTest = bool (*)(const std::string& path);
+// Whether a host path names a plain file, which --cdrom and --medium take as
+// a CD image; without it they take directories only.
+using ImageFileTest = bool (*)(const std::string& path);
 
 // Reads the words after the program's name. The first of --help, --version or
 // a faulty option, in the order given, decides a result other than Ok; the
 // rest of the plan is then not to be used. --check gives Check with the rest
 // of the plan read as usual; the word after it, when it is no option, is the
-// medium (as --medium names it, checked to be a directory by the check).
-HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory);
+// medium (as --medium names it, checked to be a directory or an image by the
+// check).
+HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory,
+                          ImageFileTest isImageFile = nullptr);

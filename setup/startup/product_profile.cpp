@@ -172,7 +172,8 @@ std::vector<ProfileDrive> UsedDrives() {
   for (int d = 0; d < kDosDriveCount; ++d) {
     if (!DriveExists(d)) continue;
     const DosDrive& entry = DriveEntry(d);
-    drives.push_back(ProfileDrive{d, entry.kind, entry.writeProtected, entry.hostRoot});
+    drives.push_back(
+        ProfileDrive{d, entry.kind, entry.writeProtected, entry.hostRoot, entry.image});
   }
   return drives;
 }

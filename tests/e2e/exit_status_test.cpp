@@ -33,7 +33,7 @@ TEST(ExitStatus, OptionsAndTheirFaults) {
        2,
        "",
        "setup: --medium: \"" + cwd.Path("nowhere") +
-           "\" is not a directory\nTry 'setup --help'.\n"},
+           "\" is not a directory or a CD image\nTry 'setup --help'.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

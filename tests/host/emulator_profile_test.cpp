@@ -27,6 +27,7 @@ EmulatorProfile Sample(const TempDir& tree) {
       {0, DriveKind::Floppy, true, tree.Path("floppy")},
       {2, DriveKind::HardDisk, false, tree.Path("c dir")},
       {3, DriveKind::CdRom, false, tree.Path("cd")},
+      {4, DriveKind::CdRom, false, tree.Path("disc.cue"), true},
   };
   profile.plan.medium = {"D:\\", tree.Path("cd")};
   profile.plan.destination = {"C:\\GAMES\\TP", tree.Path("c dir/GAMES/TP")};
@@ -59,6 +60,9 @@ TEST(EmulatorProfile, TheSetupLinesReadBackAsWrittenAndTheAutoexecStartsTheProdu
                 "mount D \"" +
                 tree.Path("cd") +
                 "\" -t cdrom\n"
+                "imgmount E \"" +
+                tree.Path("disc.cue") +
+                "\" -t iso\n"
                 "C:\n"
                 "cd \\GAMES\\TP\n"
                 "call TIDEPOOL\n"

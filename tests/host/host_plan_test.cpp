@@ -158,4 +158,37 @@ TEST(HostPlan, TheFirstFaultOrRequestDecides) {
   }
 }
 
+bool FakeImage(const std::string& path) { return path == "/files/disc.iso"; }
+
+// A plain file is a CD image for --cdrom and --medium, and for nothing else.
+TEST(HostPlan, CdRomAndMediumTakeAnImageFile) {
+  HostPlan plan = ParseHostOptions({"--cdrom", "E=/files/disc.iso", "--medium", "/files/disc.iso"},
+                                   FakeDirectory, FakeImage);
+  ASSERT_EQ(plan.result, HostOptionsResult::Ok) << plan.error;
+  EXPECT_EQ(plan.mounts, Mounts({{4, DriveKind::CdRom, "/files/disc.iso", false, true}}));
+  EXPECT_EQ(plan.medium, "/files/disc.iso");
+  plan = ParseHostOptions({"--cdrom", "E=/dirs/cd"}, FakeDirectory, FakeImage);
+  EXPECT_EQ(plan.mounts, Mounts({{4, DriveKind::CdRom, "/dirs/cd", false, false}}));
+  const struct {
+    Words words;
+    std::string error;
+  } refused[] = {
+      {{"--drive", "C=/files/disc.iso"}, "--drive C: \"/files/disc.iso\" is not a directory"},
+      {{"--floppy", "A=/files/disc.iso"}, "--floppy A: \"/files/disc.iso\" is not a directory"},
+      {{"--cdrom", "E=/files/none.iso"},
+       "--cdrom E: \"/files/none.iso\" is not a directory or a CD image"},
+      {{"--check", "--medium", "/files/none.iso"},
+       "--medium: \"/files/none.iso\" is not a directory or a CD image"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    plan = ParseHostOptions(c.words, FakeDirectory, FakeImage);
+    EXPECT_EQ(plan.result, HostOptionsResult::Error);
+    EXPECT_EQ(plan.error, c.error);
+  }
+  // Without the test for files, an image is no directory.
+  EXPECT_EQ(ParseHostOptions({"--cdrom", "E=/files/disc.iso"}, FakeDirectory).error,
+            "--cdrom E: \"/files/disc.iso\" is not a directory");
+}
+
 }  // namespace
