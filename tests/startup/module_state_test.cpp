@@ -108,9 +108,9 @@ const Case kCases[] = {
      [] {
        bool ready = true;
        DosPollChar(&ready);
-       return !ready && !KeyboardMouseAccepted();
+       return !ready && !keyboardState.mouseAccepted;
      }},
-    {"ports", [] { SetMonochromeDisplay(true); }, [] { return !MonochromeDisplay(); }},
+    {"ports", [] { SetMonochromeDisplay(true); }, [] { return !portsState.mono; }},
     {"critical-error routine", [] { SetCriticalErrorRoutine(NoCriticalError); },
      [] { return GetCriticalErrorRoutine() == nullptr; }},
     {"drive table",
