@@ -303,10 +303,10 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
   return stream;
 }
 
+// The host handles are closed before the table goes back.
 void ResetDosFiles() {
-  for (auto& file : files) {
+  for (auto& file : files)
     if (file.fd >= 0) close(file.fd);
-    file = OpenFile{};
-  }
+  files = {};
 }
 const ModuleReset kReset(ResetDosFiles);
