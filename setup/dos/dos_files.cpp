@@ -286,10 +286,7 @@ std::FILE* OpenStream(const char* path, const char* mode, DosFileBytes* bytes) {
     return OpenHost(path, access, kind, &drive, &fd, &writable, &run);
   });
   if (result != kDosOk) {
-    errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
-            : result == kDosTooManyFiles                             ? EMFILE
-            : result == kDosAccessDenied                             ? EACCES
-                                                                     : EIO;
+    errno = ErrnoForDosResult(result);
     return nullptr;
   }
   if (run.image) {

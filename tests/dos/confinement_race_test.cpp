@@ -71,7 +71,11 @@ TEST_P(ConfinementRaceTest, NothingLeavesTheDrivesWhileAFolderAndALinkTradePlace
   onC.Start();
   onD.Start();
   ::testing::internal::CaptureStderr();  // the copies that fail say why
-  for (int run = 0; run < kRuns; ++run) {
+  // At least kRuns rounds, and more (up to twenty times as many) until a
+  // create and a copy have each found the folder in place: on a loaded
+  // machine the exchange can win every round of a copy, which resolves the
+  // folder several times over.
+  for (int run = 0; run < kRuns || ((created == 0 || copied == 0) && run < 20 * kRuns); ++run) {
     uint16_t h = 0;
     if (DosCreate("C:\\TIDEPOOL\\DATA\\TIDEPOOL.DAT", &h) == kDosOk) {
       uint16_t written = 0;

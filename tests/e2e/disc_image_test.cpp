@@ -125,10 +125,9 @@ TEST_F(DiscImage, TheProfileMountsTheSameImageInTheEmulator) {
   EXPECT_EQ(work.Read(demo::kStartLog).rfind("TIDEPOOL\r\nC:\\GAMES\\TIDEPOOL\r\n", 0), 0u)
       << work.Read(demo::kStartLog) << run.output;
 
-  // Back in through the profile alone: its drives, the image among them.
+  // Back in through the profile alone: its drives, the image among them
+  // (the install brought PRINTER.LST, so no printer notice comes first).
   const PipedRun again = RunPiped(SETUP_BIN, {"--profile", profile, "--answers", "-"}, work.Path(),
-                                  "press Printer setup disabled - missing PRINTER.LST file. -> "
-                                  "Enter\n"
                                   "press Specify Hardware Configuration -> Esc\n"
                                   "press A graphics mode has not been selected -> Y\n");
   ASSERT_TRUE(again.finished);
