@@ -3,7 +3,9 @@
 // the demo product into a fresh work folder, the wall time of the whole run
 // is measured. Twice: on the demo medium as it is (a few small files), and
 // on a copy whose AddFiles data file holds BENCH_IMAGE_MB (64) MB, where
-// reading the file out of the image is most of the run.
+// reading the file out of the image is most of the run. The image and the
+// folder are both read into the page cache by the kernel's readahead before
+// the clock starts.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -92,6 +94,29 @@ double InstallMs(const std::string& medium, const std::string& scratch) {
   return std::filesystem::exists(work + "/TIDEPOOL/DATA/TIDEPOOL.DAT") ? ms : -1;
 }
 
+// Writes the files under path to the disk and drops them from the page
+// cache, so that what is read next comes in by the kernel's readahead. A
+// file just written stays cached in the pieces it was written in:
+// genisoimage's small writes left the fresh image in small pieces, and
+// copying out of it was slower than out of the same image read back in.
+void DropFromCache(const std::string& path) {
+  std::vector<std::string> files;
+  if (std::filesystem::is_directory(path)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path)) {
+      if (e.is_regular_file()) files.push_back(e.path().string());
+    }
+  } else {
+    files.push_back(path);
+  }
+  for (const std::string& file : files) {
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+  }
+}
+
 Figure Measure(const std::string& name, const std::string& folder, const std::string& image,
                const std::string& scratch) {
   Figure f = MakeFigure(name, "ms", 1.2, "<= 1.2x");
@@ -134,9 +159,12 @@ int main() {
     std::fprintf(stderr, "image-bench: genisoimage failed\n");
     return 1;
   }
-  // Warm both into the page cache, as a second install would find them.
-  InstallMs(big, scratch);
-  InstallMs(bigIso, scratch);
+  // Both sides read in alike, then warm in the page cache, as a second
+  // install would find them.
+  for (const std::string& medium : {demo, demoIso, big, bigIso}) {
+    DropFromCache(medium);
+    InstallMs(medium, scratch);
+  }
 
   PrintHeader();
   PrintFigure(Measure("install of the demo medium: from its image, against its folder", demo,
