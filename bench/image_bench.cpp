@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "figures.h"
+#include "process_util.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ const char kInstall[] =
     "press \"Tidepool Explorer\" has been installed. -> Enter\n"
     "press Specify Hardware Configuration -> Esc\n"
     "press A graphics mode has not been selected -> Y\n";
-
-double Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 bool Run(const std::vector<std::string>& words) {
   const pid_t pid = fork();
@@ -74,23 +69,10 @@ double InstallMs(const std::string& medium, const std::string& scratch) {
   std::filesystem::create_directories(work);
   std::filesystem::copy_file(std::string(DEMO_MEDIUM) + "/PRINTER.LST", work + "/PRINTER.LST");
   const std::string steps = scratch + "/steps.txt";
-  const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(steps.c_str(), O_RDONLY);
-    const int null = open("/dev/null", O_WRONLY);
-    if (in < 0 || null < 0 || chdir(work.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(SETUP_BIN, SETUP_BIN, "--answers", "-", "--cdrom", ("D=" + medium).c_str(), "--drive",
-          ("C=" + work).c_str(), "NOINIT", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  const double ms = Now() - start;
+  const double ms = TimedRunIn(
+      {SETUP_BIN, "--answers", "-", "--cdrom", "D=" + medium, "--drive", "C=" + work, "NOINIT"},
+      work, steps);
+  if (ms < 0) return -1;
   return std::filesystem::exists(work + "/TIDEPOOL/DATA/TIDEPOOL.DAT") ? ms : -1;
 }
 
