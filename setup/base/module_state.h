@@ -1,6 +1,16 @@
-// One reset for the state of every module. A module whose globals change
-// during a run signs up the routine that puts them back as they are when the
-// process starts, with a registrar object in the file that defines them:
+// One reset for the state of every module. A module's state is one plain
+// record whose members carry their starting values, so that the routine that
+// puts it back as it is when the process starts is an assignment from a fresh
+// record:
+//
+//   ScreenState screenState;
+//   uint16_t& TextAttr = screenState.TextAttr;  // names other files use
+//   void ResetScreenState() { screenState = {}; }
+//
+// Kept apart from the record, each a global of its own: routine pointers that
+// a floor above sets, and host handles and lock descriptors, which the reset
+// closes before the record goes back. The routine signs up with a registrar
+// object in the file that defines the state:
 //
 //   const ModuleReset kReset(ResetScreenState);
 //

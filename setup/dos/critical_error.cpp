@@ -3,6 +3,8 @@
 #include "setup/base/module_state.h"
 
 namespace {
+// The user interface's routine, a floor above: a routine pointer, apart from
+// any record.
 CriticalErrorRoutine current = nullptr;
 const ModuleReset kReset([] { current = nullptr; });
 }  // namespace
@@ -12,8 +14,6 @@ CriticalErrorRoutine SetCriticalErrorRoutine(CriticalErrorRoutine routine) {
   current = routine;
   return previous;
 }
-
-CriticalErrorRoutine GetCriticalErrorRoutine() { return current; }
 
 int RaiseCriticalError(int drive, int deviceFlags, int errorCode) {
   return current ? current(drive, deviceFlags, errorCode) : 0;

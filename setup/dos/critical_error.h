@@ -10,7 +10,6 @@ using CriticalErrorRoutine = int (*)(int drive, int deviceFlags, int errorCode);
 
 // Returns the routine that was registered before (null at first).
 CriticalErrorRoutine SetCriticalErrorRoutine(CriticalErrorRoutine routine);
-CriticalErrorRoutine GetCriticalErrorRoutine();
 
 // Called by the drive layer. Without a routine the operation fails (answer 0).
 int RaiseCriticalError(int drive, int deviceFlags, int errorCode);

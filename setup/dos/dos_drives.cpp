@@ -6,14 +6,17 @@
 #include "setup/base/module_state.h"
 
 namespace {
-std::array<DosDrive, kDosDriveCount> drives;
-int currentDrive = 2;
-const DosDrive noDrive;
+struct DriveTable {
+  std::array<DosDrive, kDosDriveCount> drives{};
+  int currentDrive = 2;  // C:
+};
+DriveTable state;
+const DosDrive kNoDrive;
 
 bool InRange(int drive) { return drive >= 0 && drive < kDosDriveCount; }
 }  // namespace
 
-const DosDrive& DriveEntry(int drive) { return InRange(drive) ? drives[drive] : noDrive; }
+const DosDrive& DriveEntry(int drive) { return InRange(drive) ? state.drives[drive] : kNoDrive; }
 
 bool DriveExists(int drive) { return DriveEntry(drive).kind != DriveKind::None; }
 
@@ -21,33 +24,30 @@ void MountDrive(int drive, DriveKind kind, const std::string& hostRoot, bool wri
   if (!InRange(drive)) return;
   std::string root = std::filesystem::absolute(hostRoot).lexically_normal().string();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  drives[drive] = DosDrive{kind, root, writeProtected, "", false};
+  state.drives[drive] = DosDrive{kind, root, writeProtected, "", false};
 }
 
 void UnmountDrive(int drive) {
-  if (InRange(drive)) drives[drive] = DosDrive{};
+  if (InRange(drive)) state.drives[drive] = DosDrive{};
 }
 
 void MarkImageDrive(int drive) {
-  if (InRange(drive)) drives[drive].image = true;
+  if (InRange(drive)) state.drives[drive].image = true;
 }
 
 void SetWriteProtect(int drive, bool writeProtected) {
-  if (InRange(drive)) drives[drive].writeProtected = writeProtected;
+  if (InRange(drive)) state.drives[drive].writeProtected = writeProtected;
 }
 
 void SetDriveCurrentDir(int drive, const std::string& dir) {
-  if (InRange(drive)) drives[drive].currentDir = dir;
+  if (InRange(drive)) state.drives[drive].currentDir = dir;
 }
 
-int CurrentDrive() { return currentDrive; }
+int CurrentDrive() { return state.currentDrive; }
 
 void SetCurrentDrive(int drive) {
-  if (InRange(drive)) currentDrive = drive;
+  if (InRange(drive)) state.currentDrive = drive;
 }
 
-void ResetDrives() {
-  drives.fill(DosDrive{});
-  currentDrive = 2;
-}
+void ResetDrives() { state = {}; }
 const ModuleReset kReset(ResetDrives);

@@ -312,10 +312,10 @@ std::FILE* DosFOpenRead(const char* path, DosFileBytes* bytes) {
   return OpenStream(path, "rb", bytes);
 }
 
+// The host handles are closed before the table goes back.
 void ResetDosFiles() {
-  for (auto& file : files) {
+  for (auto& file : files)
     if (file.fd >= 0) close(file.fd);
-    file = OpenFile{};
-  }
+  files = {};
 }
 const ModuleReset kReset(ResetDosFiles);

@@ -163,7 +163,7 @@ struct KeptListing {
 using FolderId = std::pair<dev_t, ino_t>;
 std::map<FolderId, KeptListing> keptListings;
 constexpr std::size_t kKeptFolders = 64;
-const ModuleReset kReset([] { keptListings.clear(); });
+const ModuleReset kReset([] { keptListings = {}; });
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;

@@ -60,10 +60,11 @@ void CloseWorkingFolder() {
   working.folder = -1;
 }
 
+// The folder is a host handle: closed before the record goes back.
 const ModuleReset kReset([] {
   working.armed = 0;
   CloseWorkingFolder();
-  working.target = ResolvedPath{};
+  working = {};
 });
 
 // Any end of the program with a working file there. Async-signal-safe.

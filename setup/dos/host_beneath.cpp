@@ -19,9 +19,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel allows on one path
 
-bool walkOnly = false;
-bool kernelCannotResolve = false;  // openat2 is missing or filtered out
-
 // The resolved paths of roots opened before, by the name they were opened
 // under, with the folder each was: opened again by the same name, the same
 // folder has the same path.
@@ -31,14 +28,15 @@ struct KnownRoot {
   ino_t ino = 0;
   std::string real;
 };
-std::vector<KnownRoot> knownRoots;
+struct BeneathState {
+  bool walkOnly = false;
+  bool kernelCannotResolve = false;  // openat2 is missing or filtered out
+  std::vector<KnownRoot> knownRoots;
+};
+BeneathState state;
 constexpr std::size_t kKnownRoots = 32;  // more than the drive letters
 
-const ModuleReset kReset([] {
-  walkOnly = false;
-  kernelCannotResolve = false;
-  knownRoots.clear();
-});
+const ModuleReset kReset([] { state = {}; });
 
 std::deque<std::string> Components(const std::string& path) {
   std::deque<std::string> parts;
@@ -237,17 +235,17 @@ bool OpenHostRoot(const std::string& dir, HostRoot* root) {
   struct stat st;
   if (fstat(fd.Get(), &st) != 0) return false;
   std::string real;
-  auto known = std::find_if(knownRoots.begin(), knownRoots.end(),
+  auto known = std::find_if(state.knownRoots.begin(), state.knownRoots.end(),
                             [&](const KnownRoot& k) { return k.path == dir; });
-  if (known != knownRoots.end() && known->dev == st.st_dev && known->ino == st.st_ino) {
+  if (known != state.knownRoots.end() && known->dev == st.st_dev && known->ino == st.st_ino) {
     real = known->real;
   } else {
     if (!ResolvedPathOf(fd.Get(), dir, &real)) return false;
-    if (known != knownRoots.end()) {
+    if (known != state.knownRoots.end()) {
       *known = KnownRoot{dir, st.st_dev, st.st_ino, real};
     } else {
-      if (knownRoots.size() >= kKnownRoots) knownRoots.clear();
-      knownRoots.push_back(KnownRoot{dir, st.st_dev, st.st_ino, real});
+      if (state.knownRoots.size() >= kKnownRoots) state.knownRoots.clear();
+      state.knownRoots.push_back(KnownRoot{dir, st.st_dev, st.st_ino, real});
     }
   }
   root->fd = std::move(fd);
@@ -262,7 +260,7 @@ std::string HostPathOf(const HostRoot& root, const std::string& rel) {
 }
 
 int OpenBeneath(const HostRoot& root, const std::string& rel, int flags, mode_t mode) {
-  if (!walkOnly && !kernelCannotResolve) {
+  if (!state.walkOnly && !state.kernelCannotResolve) {
     const long fd =
         Openat2(root.fd.Get(), rel.empty() ? "." : rel.c_str(), flags | O_CLOEXEC, mode);
     if (fd >= 0) return static_cast<int>(fd);
@@ -270,14 +268,14 @@ int OpenBeneath(const HostRoot& root, const std::string& rel, int flags, mode_t 
     // or a way out, which the walk refuses too. EAGAIN: a rename raced with
     // "..". Both are the walk's to decide.
     if (errno == ENOSYS) {
-      kernelCannotResolve = true;
+      state.kernelCannotResolve = true;
     } else if (errno == EPERM || errno == EINVAL || errno == E2BIG) {
       const int failed = errno;
       if (!KernelRefusesOpenat2(root.fd.Get())) {
         errno = failed;
         return -1;
       }
-      kernelCannotResolve = true;
+      state.kernelCannotResolve = true;
     } else if (errno != EXDEV && errno != EAGAIN) {
       return -1;
     }
@@ -296,4 +294,4 @@ int OpenParentBeneath(const HostRoot& root, const std::string& rel, std::string*
   return OpenBeneath(root, parent, O_PATH | O_DIRECTORY);
 }
 
-void SetBeneathWalkOnly(bool only) { walkOnly = only; }
+void SetBeneathWalkOnly(bool only) { state.walkOnly = only; }

@@ -17,18 +17,25 @@
 #include "setup/dos/dos_drives.h"
 
 namespace {
-std::array<std::shared_ptr<DiscImage>, kDosDriveCount> images;
-// Where each file of an image lies when it can be read in place (found on
-// its first open): entry index -> start, or UINT64_MAX when it cannot.
-std::array<std::map<size_t, uint64_t>, kDosDriveCount> runs;
 // The file last read out of each drive's image, kept for the next open of
 // it (a copy opens its source twice: to see that it opens, then to copy).
 struct ReadOut {
   const DiscEntry* entry = nullptr;
   HostFd fd;
 };
-std::array<ReadOut, kDosDriveCount> readOut;
-bool readsInPlace = true;
+struct ImageDrivesState {
+  std::array<std::shared_ptr<DiscImage>, kDosDriveCount> images;
+  // Where each file of an image lies when it can be read in place (found on
+  // its first open): entry index -> start, or UINT64_MAX when it cannot.
+  std::array<std::map<size_t, uint64_t>, kDosDriveCount> runs;
+  std::array<ReadOut, kDosDriveCount> readOut;
+  bool readsInPlace = true;
+};
+ImageDrivesState state;
+auto& images = state.images;
+auto& runs = state.runs;
+auto& readOut = state.readOut;
+bool& readsInPlace = state.readsInPlace;
 const ModuleReset kReset(ResetImageDrives);
 
 // A file of its own on the read-out copy: its own position, read only.
@@ -215,9 +222,5 @@ uint64_t ImageBytes(int drive) {
 
 void SetImageReadsInPlace(bool inPlace) { readsInPlace = inPlace; }
 
-void ResetImageDrives() {
-  readsInPlace = true;
-  for (auto& file : readOut) file = ReadOut{};
-  for (auto& known : runs) known.clear();
-  for (auto& image : images) image.reset();
-}
+// The images and the read-out copies close their host files as they go.
+void ResetImageDrives() { state = {}; }

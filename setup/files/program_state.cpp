@@ -2,31 +2,20 @@
 
 #include "setup/base/module_state.h"
 
-SetupState setupState;
-ProductInfo productInfo;
+ProgramState programState;
+SetupState& setupState = programState.setupState;
+ProductInfo& productInfo = programState.productInfo;
+char*& productName = programState.productName;
+char*& exeName = programState.exeName;
+char*& destPath = programState.destPath;
+char*& installName = programState.installName;
+const char*& makerName = programState.makerName;
+const char*& engineName = programState.engineName;
+int& graphicsListGiven = programState.graphicsListGiven;
+int& printersEnabled = programState.printersEnabled;
+char*& printerNames = programState.printerNames;
+const unsigned char*& printerCompanions = programState.printerCompanions;
+const char* (&entryStrings)[8] = programState.entryStrings;
 
-char* productName = nullptr;
-char* exeName = nullptr;
-char* destPath = nullptr;
-char* installName = nullptr;
-const char* makerName = kDefaultMakerName;
-const char* engineName = kDefaultEngineName;
-int graphicsListGiven = 0;
-int printersEnabled = 0;
-char* printerNames = nullptr;
-const unsigned char* printerCompanions = nullptr;
-const char* entryStrings[8] = {};
-
-void ResetProgramState() {
-  setupState = {};
-  productInfo = {};
-  productName = exeName = destPath = installName = nullptr;
-  makerName = kDefaultMakerName;
-  engineName = kDefaultEngineName;
-  graphicsListGiven = 0;
-  printersEnabled = 0;
-  printerNames = nullptr;
-  printerCompanions = nullptr;
-  for (auto& e : entryStrings) e = nullptr;
-}
+void ResetProgramState() { programState = {}; }
 const ModuleReset kReset(ResetProgramState);

@@ -42,14 +42,6 @@ struct ProductInfo {
   DriverTable* midiDrivers;
 };
 
-extern SetupState setupState;
-extern ProductInfo productInfo;
-
-extern char* productName;  // 512-byte buffers
-extern char* exeName;
-extern char* destPath;
-extern char* installName;  // its own buffer, or productName's
-
 // The kit maker's own names, which SETUP.CFG's MakerName and EngineName
 // replace: the title box's second row, and the word that begins the notice
 // of the install's destination window. Each is cut to the width of its
@@ -58,14 +50,40 @@ constexpr char kDefaultMakerName[] = "Quillmark Software's";
 constexpr char kDefaultEngineName[] = "Orbilex";
 constexpr std::size_t kMakerNameMax = 73;   // the title box's inner width
 constexpr std::size_t kEngineNameMax = 66;  // a line of the notice's text box
-extern const char* makerName;
-extern const char* engineName;
-extern int graphicsListGiven;
-extern int printersEnabled;
-extern char* printerNames;  // StringList
-extern const unsigned char*
-    printerCompanions;               // PRINTER.LST words, possibly unaligned: read with std::memcpy
-extern const char* entryStrings[8];  // StringList per main-menu entry 1..7
+
+// The program's state, put back as it is before start-up by
+// ResetProgramState (programState = {}); the rest of the program uses the
+// names below.
+struct ProgramState {
+  SetupState setupState = {};
+  ProductInfo productInfo = {};
+  char* productName = nullptr;  // 512-byte buffers
+  char* exeName = nullptr;
+  char* destPath = nullptr;
+  char* installName = nullptr;  // its own buffer, or productName's
+  const char* makerName = kDefaultMakerName;
+  const char* engineName = kDefaultEngineName;
+  int graphicsListGiven = 0;
+  int printersEnabled = 0;
+  char* printerNames = nullptr;  // StringList
+  // PRINTER.LST words, possibly unaligned: read with std::memcpy
+  const unsigned char* printerCompanions = nullptr;
+  const char* entryStrings[8] = {};  // StringList per main-menu entry 1..7
+};
+extern ProgramState programState;
+extern SetupState& setupState;
+extern ProductInfo& productInfo;
+extern char*& productName;
+extern char*& exeName;
+extern char*& destPath;
+extern char*& installName;
+extern const char*& makerName;
+extern const char*& engineName;
+extern int& graphicsListGiven;
+extern int& printersEnabled;
+extern char*& printerNames;
+extern const unsigned char*& printerCompanions;
+extern const char* (&entryStrings)[8];
 
 // Back to the state before start-up.
 void ResetProgramState();

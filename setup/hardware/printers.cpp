@@ -18,8 +18,11 @@ constexpr int kWarningAttr = 0x4F;
 constexpr int kMenuTop = 9;
 constexpr int16_t kFirstPort = 1;  // LPT1
 
-// What PickPrinter says while printer setup is off: why it went off.
-const char* disabledNotice = kMissingList;
+struct PrintersState {
+  // What PickPrinter says while printer setup is off: why it went off.
+  const char* disabledNotice = kMissingList;
+};
+PrintersState state;
 
 // The companion table's word r, which may lie on an odd address.
 int16_t CompanionOf(int printer) {
@@ -29,7 +32,7 @@ int16_t CompanionOf(int printer) {
 }
 
 void RefuseList(const char* notice) {
-  disabledNotice = notice;
+  state.disabledNotice = notice;
   ShowNotice(notice, kPressEnter, kWarningAttr);
 }
 
@@ -109,7 +112,7 @@ int16_t PickPrinterPort(int16_t current, int /*entry*/, const char* title, Choic
 
 int16_t* PickPrinter(int16_t* field, const char* title, int entry) {
   if (!printersEnabled) {
-    ShowNotice(disabledNotice, kPressEnter, kWarningAttr);
+    ShowNotice(state.disabledNotice, kPressEnter, kWarningAttr);
     return nullptr;
   }
   ListMenu* menu = CreateListMenu(title, kMenuTop, productInfo.printerItems, printerNames, nullptr);
@@ -130,5 +133,5 @@ int16_t* PickPrinter(int16_t* field, const char* title, int entry) {
   return field;
 }
 
-void ResetPrinters() { disabledNotice = kMissingList; }
+void ResetPrinters() { state = {}; }
 const ModuleReset kReset(ResetPrinters);

@@ -15,11 +15,15 @@
 
 namespace {
 // Fixed buffers: FinishRecordFile may run in a signal handler.
-char finalPath[PATH_MAX];
-char tempPath[PATH_MAX];
+struct RecordState {
+  char finalPath[PATH_MAX] = {};
+  char tempPath[PATH_MAX] = {};
+  volatile sig_atomic_t writeErrno = 0;   // the first failed write's errno
+  volatile sig_atomic_t finishErrno = 0;  // why the record was not put in place
+};
+RecordState record;
+// A host handle, apart from the record: the reset closes it.
 int recordFd = -1;
-volatile sig_atomic_t writeErrno = 0;   // the first failed write's errno
-volatile sig_atomic_t finishErrno = 0;  // why the record was not put in place
 
 bool Copy(char (&to)[PATH_MAX], const std::string& from) {
   if (from.size() + 1 > sizeof to) return false;
@@ -63,7 +67,7 @@ bool OpenRecordFile(const std::string& given, std::string* error) {
     return false;
   }
   std::string temp = DirectoryOf(path) + "/." + name + ".XXXXXX";
-  if (!Copy(finalPath, path) || temp.size() + 1 > sizeof tempPath) {
+  if (!Copy(record.finalPath, path) || temp.size() + 1 > sizeof record.tempPath) {
     *error = "--record: the path is too long";
     return false;
   }
@@ -76,32 +80,30 @@ bool OpenRecordFile(const std::string& given, std::string* error) {
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  Copy(tempPath, temp);
+  Copy(record.tempPath, temp);
   recordFd = fd;
-  writeErrno = 0;
-  finishErrno = 0;
+  record.writeErrno = 0;
+  record.finishErrno = 0;
   return true;
 }
 
-bool RecordFileOpen() { return recordFd >= 0; }
-
 void AppendRecordLine(const std::string& text) {
-  if (recordFd < 0 || writeErrno != 0) return;
+  if (recordFd < 0 || record.writeErrno != 0) return;
   const std::string line = text + "\n";
-  if (!WriteAllBytes(recordFd, line.data(), line.size())) writeErrno = errno;
+  if (!WriteAllBytes(recordFd, line.data(), line.size())) record.writeErrno = errno;
 }
 
 bool FinishRecordFile() {
   const int fd = recordFd;
-  if (fd < 0) return finishErrno == 0;
+  if (fd < 0) return record.finishErrno == 0;
   recordFd = -1;
-  int failure = writeErrno;
+  int failure = record.writeErrno;
   if (failure == 0 && fsync(fd) != 0 && errno != EINVAL) failure = errno;
   if (close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
-  if (failure == 0 && rename(tempPath, finalPath) != 0) failure = errno;
+  if (failure == 0 && rename(record.tempPath, record.finalPath) != 0) failure = errno;
   if (failure != 0) {
-    unlink(tempPath);
-    finishErrno = failure;
+    unlink(record.tempPath);
+    record.finishErrno = failure;
     return false;
   }
   return true;
@@ -111,22 +113,19 @@ void DiscardRecordFile() {
   if (recordFd < 0) return;
   close(recordFd);
   recordFd = -1;
-  unlink(tempPath);
+  unlink(record.tempPath);
 }
 
 namespace {
 // No record: one still open is discarded, and no failure is remembered.
 const ModuleReset kReset([] {
   DiscardRecordFile();
-  writeErrno = 0;
-  finishErrno = 0;
-  finalPath[0] = '\0';
-  tempPath[0] = '\0';
+  record = {};
 });
 }  // namespace
 
 std::string RecordFileFailure() {
-  return std::string(finalPath) + " is left as it was: " + std::strerror(finishErrno);
+  return std::string(record.finalPath) + " is left as it was: " + std::strerror(record.finishErrno);
 }
 
 void IgnoreBrokenPipe() { signal(SIGPIPE, SIG_IGN); }

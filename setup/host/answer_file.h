@@ -9,8 +9,6 @@
 // Starts a record for path: a temporary file in path's directory. False with
 // *error when it cannot be made (the path is left alone).
 bool OpenRecordFile(const std::string& path, std::string* error);
-// Whether a record is open.
-bool RecordFileOpen();
 // Adds text and a newline to the record at once, so that the temporary file
 // holds every line written before an abrupt end. A failed write is kept and
 // makes FinishRecordFile leave the older file in place.

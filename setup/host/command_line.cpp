@@ -6,24 +6,25 @@
 #include "setup/base/module_state.h"
 
 namespace {
-std::vector<std::string> words;
-std::vector<char*> pointers;
+// The words, and pointers into them as a DOS program's argv.
+struct CommandLineState {
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+};
+CommandLineState state;
 
-const ModuleReset kReset([] {
-  words.clear();
-  pointers.clear();
-});
+const ModuleReset kReset([] { state = {}; });
 }  // namespace
 
 void SetDosCommandLine(int argc, char** argv) {
-  words.assign(argv, argv + argc);
-  pointers.clear();
-  for (auto& w : words) pointers.push_back(w.data());
+  state.words.assign(argv, argv + argc);
+  state.pointers.clear();
+  for (auto& w : state.words) state.pointers.push_back(w.data());
 }
 
-int DosArgCount() { return static_cast<int>(pointers.size()); }
+int DosArgCount() { return static_cast<int>(state.pointers.size()); }
 
 char* DosArg(int index) {
   if (index < 0 || index >= DosArgCount()) return nullptr;
-  return pointers[index];
+  return state.pointers[index];
 }

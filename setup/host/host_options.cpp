@@ -19,18 +19,20 @@
 #include "setup/host/emulator_profile.h"
 
 namespace {
-// Where the medium was looked for when the one taken holds no SETUP.CFG: the
-// line SetupCfgNotFoundHint gives.
-std::string notFoundHint;
-// The medium's ExeName, which names the product's drive C: and profile.
-std::string mediumExeName;
-// The profile to write: --profile FILE, else the product's own.
-std::string profilePath;
-const ModuleReset kReset([] {
-  notFoundHint.clear();
-  mediumExeName.clear();
-  profilePath.clear();
-});
+struct HostOptionsState {
+  // Where the medium was looked for when the one taken holds no SETUP.CFG:
+  // the line SetupCfgNotFoundHint gives.
+  std::string notFoundHint;
+  // The medium's ExeName, which names the product's drive C: and profile.
+  std::string mediumExeName;
+  // The profile to write: --profile FILE, else the product's own.
+  std::string profilePath;
+};
+HostOptionsState state;
+std::string& notFoundHint = state.notFoundHint;
+std::string& mediumExeName = state.mediumExeName;
+std::string& profilePath = state.profilePath;
+const ModuleReset kReset([] { state = {}; });
 
 bool IsDirectory(const std::string& path) {
   struct stat st;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <array>
 
+#include <array>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -32,7 +34,7 @@ struct Taken {
   const char* driver = nullptr;
   const char* saved = nullptr;
 };
-Taken taken[2];
+std::array<Taken, 2> taken;
 constexpr const char* kBackedUp[2][2] = {{"DIGI.DRV", "DIGI.SAV"}, {"MIDI.DRV", "MIDI.SAV"}};
 
 void CloseTaken(Taken& t) {
@@ -41,8 +43,10 @@ void CloseTaken(Taken& t) {
   t.folder = -1;
 }
 
+// The folders are host handles: closed before the record goes back.
 const ModuleReset kReset([] {
   for (Taken& t : taken) CloseTaken(t);
+  taken = {};
 });
 
 // Async-signal-safe: renameat alone.

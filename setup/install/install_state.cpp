@@ -6,12 +6,13 @@
 
 #include "setup/ui/prompt_box.h"
 
-int16_t InstallContinue = 0;
-int16_t DiskSpaceOk = 1;
-char SourceDir[kSourceDirMax + 1] = {};
-char DestinationPath[kDestinationFieldMax + 2] = {};
-InstallKeys installKeys = {};
-char InstallStartDir[kDosCurrentDirMax + 8] = {};
+InstallState installState;
+int16_t& InstallContinue = installState.InstallContinue;
+int16_t& DiskSpaceOk = installState.DiskSpaceOk;
+char (&SourceDir)[kSourceDirMax + 1] = installState.SourceDir;
+char (&DestinationPath)[kDestinationFieldMax + 2] = installState.DestinationPath;
+char (&InstallStartDir)[kDosCurrentDirMax + 8] = installState.InstallStartDir;
+InstallKeys& installKeys = installState.installKeys;
 
 void ReportInstallError(const char* text) {
   ShowNotice(text, "Press ENTER to continue...", 0x4F);
@@ -24,10 +25,5 @@ void ReleaseInstallStorage() {
   installKeys = {};
 }
 
-void ResetInstallState() {
-  InstallContinue = 0;
-  DiskSpaceOk = 1;
-  InstallStartDir[0] = '\0';
-  ReleaseInstallStorage();
-}
+void ResetInstallState() { installState = {}; }
 const ModuleReset kReset(ResetInstallState);

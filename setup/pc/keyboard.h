@@ -32,6 +32,15 @@ struct KeySource {
 
 void KeyboardSetSource(KeySource* source);
 
+// What the keyboard keeps between calls, read by the tests; KeyboardReset
+// puts it back as at start. The key source is kept apart (keyboard.cpp).
+struct KeyboardState {
+  int pendingScan = -1;  // second byte of an extended key not yet read
+  bool mouseAccepted = false;
+  MouseCell mouseCell{-1, -1};  // the grid cell of the last click
+};
+extern KeyboardState keyboardState;
+
 // Function 07h: waits for a character without echo. 0 announces an extended
 // key whose scan code the next call returns. With no key source set no key
 // can ever come: the program ends (see keyboard.cpp).
@@ -44,7 +53,6 @@ uint8_t DosPollChar(bool* ready);
 // the key source is asked for clicks and the wheel; otherwise mouse reports
 // are dropped, so that a question box or a notice never sees them.
 void KeyboardAcceptMouse(bool accept);
-bool KeyboardMouseAccepted();
 // The grid cell of the last click.
 MouseCell KeyboardMouseCell();
 

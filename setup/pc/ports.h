@@ -11,4 +11,11 @@ uint8_t PortRead(uint16_t port);
 
 // Set by the display back end: true when the terminal shows no colours.
 void SetMonochromeDisplay(bool mono);
-bool MonochromeDisplay();
+
+// What the ports keep, read by the tests.
+struct PortsState {
+  bool mono = false;
+  uint8_t crtIndex = 0;
+  uint8_t crtRegisters[32] = {};
+};
+extern PortsState portsState;

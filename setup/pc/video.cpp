@@ -2,20 +2,17 @@
 
 #include "setup/base/module_state.h"
 
-VideoCell VideoCells[kScreenRows][kScreenColumns];
-int VideoCursorRow = 0;
-int VideoCursorColumn = 0;
+VideoState videoState;
+VideoGrid& VideoCells = videoState.grid.cells;
+int& VideoCursorRow = videoState.VideoCursorRow;
+int& VideoCursorColumn = videoState.VideoCursorColumn;
 
 namespace {
+// Set by the terminal, a floor above; VideoReset leaves it.
 VideoDisplay* display = nullptr;
-}
+}  // namespace
 
-void VideoReset() {
-  for (auto& row : VideoCells)
-    for (auto& cell : row) cell = {' ', 0x07};
-  VideoCursorRow = 0;
-  VideoCursorColumn = 0;
-}
+void VideoReset() { videoState = {}; }
 
 namespace {
 const ModuleReset kReset([] {

@@ -13,10 +13,28 @@ struct VideoCell {
   uint8_t attr;
 };
 
-// The grid is the single truth about what the screen shows.
-extern VideoCell VideoCells[kScreenRows][kScreenColumns];
-extern int VideoCursorRow;     // 0..255; rows 25 and up are off screen
-extern int VideoCursorColumn;  // 0..255
+using VideoGrid = VideoCell[kScreenRows][kScreenColumns];
+
+// The grid is the single truth about what the screen shows: blank in 0x07 at
+// start. The display back end is kept apart (video.cpp).
+struct VideoState {
+  struct Grid {
+    VideoGrid cells;
+  };
+  static constexpr Grid BlankGrid() {
+    Grid grid{};
+    for (auto& row : grid.cells)
+      for (auto& cell : row) cell = {' ', 0x07};
+    return grid;
+  }
+  Grid grid = BlankGrid();
+  int VideoCursorRow = 0;     // 0..255; rows 25 and up are off screen
+  int VideoCursorColumn = 0;  // 0..255
+};
+extern VideoState videoState;
+extern VideoGrid& VideoCells;
+extern int& VideoCursorRow;
+extern int& VideoCursorColumn;
 
 // Blank grid in attribute 0x07, cursor at (0, 0).
 void VideoReset();

@@ -2,29 +2,20 @@
 
 #include "setup/base/module_state.h"
 
-int16_t ActiveDeviceKind = kDeviceKindNone;
-int16_t PickerGoOn = 0;
-int16_t ExitRequested = 0;
-char WorkDir[kDirTextSize] = {};
-char ProgramDir[kDirTextSize] = {};
-int16_t DigitalDriverIndex = 0;
-int16_t MusicDriverIndex = 0;
-int16_t PrevDigitalDriverIndex = 0;
-int16_t PrevMusicDriverIndex = 0;
-int16_t MidiCardIndex = 0;
-int16_t PrevMidiCardIndex = 0;
-int16_t CardListMode = 0;
-int16_t RetryPath = 0;
+DeviceState deviceState;
+int16_t& ActiveDeviceKind = deviceState.ActiveDeviceKind;
+int16_t& PickerGoOn = deviceState.PickerGoOn;
+int16_t& ExitRequested = deviceState.ExitRequested;
+char (&WorkDir)[kDirTextSize] = deviceState.WorkDir;
+char (&ProgramDir)[kDirTextSize] = deviceState.ProgramDir;
+int16_t& DigitalDriverIndex = deviceState.DigitalDriverIndex;
+int16_t& MusicDriverIndex = deviceState.MusicDriverIndex;
+int16_t& PrevDigitalDriverIndex = deviceState.PrevDigitalDriverIndex;
+int16_t& PrevMusicDriverIndex = deviceState.PrevMusicDriverIndex;
+int16_t& MidiCardIndex = deviceState.MidiCardIndex;
+int16_t& PrevMidiCardIndex = deviceState.PrevMidiCardIndex;
+int16_t& CardListMode = deviceState.CardListMode;
+int16_t& RetryPath = deviceState.RetryPath;
 
-void ResetDeviceState() {
-  ActiveDeviceKind = kDeviceKindNone;
-  PickerGoOn = 0;
-  ExitRequested = 0;
-  WorkDir[0] = '\0';
-  ProgramDir[0] = '\0';
-  DigitalDriverIndex = MusicDriverIndex = 0;
-  PrevDigitalDriverIndex = PrevMusicDriverIndex = 0;
-  MidiCardIndex = PrevMidiCardIndex = 0;
-  CardListMode = RetryPath = 0;
-}
+void ResetDeviceState() { deviceState = {}; }
 const ModuleReset kReset(ResetDeviceState);

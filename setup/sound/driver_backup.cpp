@@ -64,29 +64,32 @@ struct EndPutBack {
   HeldName driver;
   HeldName backup;  // renamed over driver; empty: none
   HeldName stray;   // removed: a .OLD beside a .SAV
-  volatile std::sig_atomic_t armed;
+  volatile std::sig_atomic_t armed = 0;
 };
-EndPutBack slots[2];
 
 // A pick made but not saved yet: the driver the saved selections name, kept
 // as DIGI.SAV (MIDI.SAV) until they are saved.
 struct Kept {
-  bool kept;
+  bool kept = false;
   HeldName saved;
 };
-Kept kept[2];
 
+struct BackupState {
+  EndPutBack slots[2];
+  Kept kept[2];
+};
+BackupState state;
+
+// The folders held are host handles: closed before the record goes back.
 const ModuleReset kReset([] {
-  for (EndPutBack& slot : slots) {
+  for (EndPutBack& slot : state.slots) {
     slot.armed = 0;
     Close(slot.driver);
     Close(slot.backup);
     Close(slot.stray);
   }
-  for (Kept& k : kept) {
-    k.kept = false;
-    Close(k.saved);
-  }
+  for (Kept& k : state.kept) Close(k.saved);
+  state = {};
 });
 
 int SlotOf(const char* driver) { return std::strcmp(driver, "MIDI.DRV") == 0 ? 1 : 0; }
@@ -95,7 +98,7 @@ int SlotOf(const char* driver) { return std::strcmp(driver, "MIDI.DRV") == 0 ? 1
 // Async-signal-safe: unlinkat and renameat only. (A working file of a copy
 // in progress is the drive layer's to remove.)
 void PutBackOnEnd() {
-  for (EndPutBack& slot : slots) {
+  for (EndPutBack& slot : state.slots) {
     if (!slot.armed) continue;
     slot.armed = 0;
     if (slot.stray.name[0]) unlinkat(slot.stray.folder, slot.stray.name, 0);
@@ -185,8 +188,8 @@ void PutBackLeftDrivers() {
 }
 
 void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup) {
-  EndPutBack& slot = slots[SlotOf(driver)];
-  const Kept& k = kept[SlotOf(driver)];
+  EndPutBack& slot = state.slots[SlotOf(driver)];
+  const Kept& k = state.kept[SlotOf(driver)];
   slot.armed = 0;
   if (!Hold(driver, &slot.driver)) return;
   if (k.kept) {
@@ -204,13 +207,13 @@ void ArmDriverPutBack(const char* driver, const char* old, bool hasBackup) {
 }
 
 void DisarmDriverPutBack(const char* driver, const char* old) {
-  slots[SlotOf(driver)].armed = 0;
-  if (kept[SlotOf(driver)].kept) ArmDriverPutBack(driver, old, false);
+  state.slots[SlotOf(driver)].armed = 0;
+  if (state.kept[SlotOf(driver)].kept) ArmDriverPutBack(driver, old, false);
 }
 
 void KeepSavedDriver(const char* driver, const char* old) {
-  Kept& k = kept[SlotOf(driver)];
-  slots[SlotOf(driver)].armed = 0;
+  Kept& k = state.kept[SlotOf(driver)];
+  state.slots[SlotOf(driver)].armed = 0;
   char saved[kPathSize];
   if (!k.kept && SavedDriverName(driver, saved, sizeof saved) && Hold(saved, &k.saved) &&
       DosReplace(old, saved) == kDosOk)
@@ -220,12 +223,12 @@ void KeepSavedDriver(const char* driver, const char* old) {
 }
 
 void HoldSavedDrivers() {
-  for (EndPutBack& slot : slots) slot.armed = 0;
+  for (EndPutBack& slot : state.slots) slot.armed = 0;
 }
 
 void ForgetSavedDrivers() {
   HoldSavedDrivers();
-  for (Kept& k : kept) {
+  for (Kept& k : state.kept) {
     if (k.kept) unlinkat(k.saved.folder, k.saved.name, 0);
     k.kept = false;
     Close(k.saved);

@@ -8,16 +8,14 @@
 #include "setup/sound/port_list.h"
 #include "setup/ui/list_menu.h"
 
-char* PortItems = nullptr;
-char* IrqItems = nullptr;
-char* DmaItems = nullptr;
-int16_t PortItemCount = 0;
-int16_t IrqItemCount = 0;
-int16_t DmaItemCount = 0;
-const ModuleReset kReset([] {
-  PortItems = IrqItems = DmaItems = nullptr;
-  PortItemCount = IrqItemCount = DmaItemCount = 0;
-});
+PortMenusState portMenusState;
+char*& PortItems = portMenusState.PortItems;
+char*& IrqItems = portMenusState.IrqItems;
+char*& DmaItems = portMenusState.DmaItems;
+int16_t& PortItemCount = portMenusState.PortItemCount;
+int16_t& IrqItemCount = portMenusState.IrqItemCount;
+int16_t& DmaItemCount = portMenusState.DmaItemCount;
+const ModuleReset kReset([] { portMenusState = {}; });
 
 namespace {
 

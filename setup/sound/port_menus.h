@@ -10,12 +10,21 @@
 // The three item lists (DollarLists in NearAlloc blocks of kItemListSize
 // bytes) and their item counts: built afresh for each driver, freed by
 // FreePortLists at the end of the picker.
-extern char* PortItems;
-extern char* IrqItems;
-extern char* DmaItems;
-extern int16_t PortItemCount;
-extern int16_t IrqItemCount;
-extern int16_t DmaItemCount;
+struct PortMenusState {
+  char* PortItems = nullptr;
+  char* IrqItems = nullptr;
+  char* DmaItems = nullptr;
+  int16_t PortItemCount = 0;
+  int16_t IrqItemCount = 0;
+  int16_t DmaItemCount = 0;
+};
+extern PortMenusState portMenusState;
+extern char*& PortItems;
+extern char*& IrqItems;
+extern char*& DmaItems;
+extern int16_t& PortItemCount;
+extern int16_t& IrqItemCount;
+extern int16_t& DmaItemCount;
 
 // The port, IRQ and DMA words of values (a working copy of setupState's) are
 // filled in turn; Esc in a menu clears PickerGoOn and the later menus are not

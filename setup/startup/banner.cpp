@@ -17,12 +17,13 @@ uint32_t SystemNow() { return static_cast<uint32_t>(std::time(nullptr)); }
 
 void SystemNap() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
-BannerNow now = SystemNow;
-BannerNap nap = SystemNap;
-const ModuleReset kReset([] {
-  now = SystemNow;
-  nap = SystemNap;
-});
+// The clock the banner waits by; the tests set their own.
+struct BannerClock {
+  BannerNow now = SystemNow;
+  BannerNap nap = SystemNap;
+};
+BannerClock state;
+const ModuleReset kReset([] { state = {}; });
 
 // DOS console output: characters go where the cursor is, CR LF moves to the
 // start of the next row, and the screen scrolls up below the last row. The
@@ -48,8 +49,8 @@ void ConsoleWriteLine(const char* text) {
 }  // namespace
 
 void SetBannerClock(BannerNow clockNow, BannerNap clockNap) {
-  now = clockNow ? clockNow : SystemNow;
-  nap = clockNap ? clockNap : SystemNap;
+  state.now = clockNow ? clockNow : SystemNow;
+  state.nap = clockNap ? clockNap : SystemNap;
 }
 
 void ShowBanner() {
@@ -60,6 +61,6 @@ void ShowBanner() {
   VideoPresent();
   // Two ticks of a whole-second clock: the pause lasts between one and two
   // seconds, depending on where in the first second we started.
-  const uint32_t until = now() + 2;
-  while (now() < until) nap();
+  const uint32_t until = state.now() + 2;
+  while (state.now() < until) state.nap();
 }

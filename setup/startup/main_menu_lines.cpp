@@ -43,7 +43,11 @@ constexpr BuiltInList<kLinesSize> BuildLines() {
 }
 
 constexpr BuiltInList<kLinesSize> kPristineLines = BuildLines();
-BuiltInList<kLinesSize> lines = kPristineLines;
+// The lines as the run has edited them.
+struct MainMenuLinesState {
+  BuiltInList<kLinesSize> lines = kPristineLines;
+};
+MainMenuLinesState state;
 
 constexpr auto kHelp = MakeBuiltInList(
     "Choose video graphics card currently installed", "Select installed memory types",
@@ -56,8 +60,8 @@ constexpr auto kHelp = MakeBuiltInList(
     "Save the configuration and exit to DOS");
 }  // namespace
 
-char* const mainMenuStrings = lines.bytes;
+char* const mainMenuStrings = state.lines.bytes;
 const char* const mainMenuHelp = kHelp.bytes;
 
-void ResetMainMenuLines() { lines = kPristineLines; }
+void ResetMainMenuLines() { state = {}; }
 const ModuleReset kReset(ResetMainMenuLines);

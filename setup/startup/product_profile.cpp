@@ -35,7 +35,7 @@ struct Closing {
   std::vector<std::string> cannotGive;
 };
 Closing closing;
-const ModuleReset kReset([] { closing = Closing{}; });
+const ModuleReset kReset([] { closing = {}; });
 
 // The medium's DOS folder with its backslash: argument 0 up to its last one.
 std::string MediumFolder() {
@@ -74,7 +74,7 @@ bool SameContents(const std::string& a, const std::string& b) {
   }
   uint32_t la = 0, lb = 0;
   bool same = DosFileLength(ha, &la) == kDosOk && DosFileLength(hb, &lb) == kDosOk && la == lb;
-  static char bufferA[4096], bufferB[4096];
+  char bufferA[4096], bufferB[4096];
   while (same) {
     uint16_t ra = 0, rb = 0;
     if (DosRead(ha, bufferA, sizeof bufferA, &ra) != kDosOk ||

@@ -12,6 +12,8 @@
 #include "setup/pc/keyboard.h"
 #include "setup/ui/answer_text.h"
 
+// Set by the pickers, a floor above: a routine pointer, kept apart from the
+// record.
 void (*MisfitCleanup)() = nullptr;
 
 void EndOnUnfitAnswers() {
@@ -39,11 +41,14 @@ struct Replay {
   AnswerLines in;
 };
 
-AnswersMode mode = AnswersMode::Off;
-Replay replay;
-int quietDepth = 0;
-const AnswerFrontEnd* frontEnd = nullptr;
-bool endedOnMisfit = false;
+struct AnswersState {
+  AnswersMode mode = AnswersMode::Off;
+  Replay replay;  // its file is a host handle, closed by the reset
+  int quietDepth = 0;
+  const AnswerFrontEnd* frontEnd = nullptr;
+  bool endedOnMisfit = false;
+};
+AnswersState state;
 
 // What the program asks at the moment, as a misfit's message names it.
 struct Asked {
@@ -80,7 +85,7 @@ std::string Compact(const std::string& text) {
   std::fprintf(stderr, "setup: %s\nsetup: %s\nsetup: setup asks %s: %s\n",
                PrintableText(where).c_str(), PrintableText(why).c_str(),
                PrintableText(Compact(asked.what)).c_str(), PrintableText(asked.choices).c_str());
-  endedOnMisfit = true;
+  state.endedOnMisfit = true;
   EndOnUnfitAnswers();
 }
 
@@ -91,25 +96,25 @@ struct Taken {
 };
 
 std::string LineWhere(const Taken& t) {
-  return replay.source + " line " + std::to_string(t.number) + ": " + Quoted(t.line);
+  return state.replay.source + " line " + std::to_string(t.number) + ": " + Quoted(t.line);
 }
 
 // The next line that is no comment. False at the end of the input; a line
 // that cannot be read ends the program.
 bool NextLine(Taken* t, const Asked& asked) {
   for (;;) {
-    const LineRead read = ReadAnswerLine(&replay.in, &t->line);
-    t->number = replay.in.number;
+    const LineRead read = ReadAnswerLine(&state.replay.in, &t->line);
+    t->number = state.replay.in.number;
     switch (read) {
       case LineRead::Line:
         if (IsAnswerComment(t->line)) continue;
         return true;
       case LineRead::TooLong:
-        Misfit(replay.source + " line " + std::to_string(t->number),
+        Misfit(state.replay.source + " line " + std::to_string(t->number),
                "the line is longer than " + std::to_string(kAnswerLineMax) + " bytes", asked);
       case LineRead::Failed:
-        Misfit(replay.source + " after line " + std::to_string(t->number),
-               std::string("the answers cannot be read: ") + std::strerror(replay.in.failure),
+        Misfit(state.replay.source + " after line " + std::to_string(t->number),
+               std::string("the answers cannot be read: ") + std::strerror(state.replay.in.failure),
                asked);
       case LineRead::End:
       case LineRead::NotYet:
@@ -123,7 +128,7 @@ bool NextLine(Taken* t, const Asked& asked) {
 Taken NextStep(const Asked& asked) {
   Taken taken;
   if (!NextLine(&taken, asked))
-    Misfit(replay.source + " ends at line " + std::to_string(replay.in.number),
+    Misfit(state.replay.source + " ends at line " + std::to_string(state.replay.in.number),
            "the answers have run out", asked);
   std::string why;
   if (!ParseAnswerStep(taken.line, &taken.step, &why))
@@ -148,7 +153,7 @@ void PrintStep(const std::string& shown, const std::string& answer) {
 }
 
 void Note(StepKind kind, const std::string& screen, const std::string& answer) {
-  if (mode != AnswersMode::Record || quietDepth > 0) return;
+  if (state.mode != AnswersMode::Record || state.quietDepth > 0) return;
   AppendRecordLine(FormatAnswerStep(AnswerStep{kind, screen, answer}));
 }
 
@@ -177,38 +182,38 @@ class UnansweredKeys : public KeySource {
     const Asked asked{"for a key", "a screen that takes no recorded answers"};
     Taken t;
     if (NextLine(&t, asked)) Misfit(LineWhere(t), "no step can answer this screen", asked);
-    Misfit(replay.source + " ends", "no step can answer this screen", asked);
+    Misfit(state.replay.source + " ends", "no step can answer this screen", asked);
   }
   KeyPress PollKey(bool mouse) override { return WaitKey(mouse); }
 };
 UnansweredKeys unansweredKeys;
 }  // namespace
 
-QuietAnswers::QuietAnswers() { ++quietDepth; }
-QuietAnswers::~QuietAnswers() { --quietDepth; }
+QuietAnswers::QuietAnswers() { ++state.quietDepth; }
+QuietAnswers::~QuietAnswers() { --state.quietDepth; }
 
-AnswersMode CurrentAnswersMode() { return mode; }
+AnswersMode CurrentAnswersMode() { return state.mode; }
 
-void SetAnswerFrontEnd(const AnswerFrontEnd* front) { frontEnd = front; }
-const AnswerFrontEnd* CurrentAnswerFrontEnd() { return frontEnd; }
+void SetAnswerFrontEnd(const AnswerFrontEnd* front) { state.frontEnd = front; }
+const AnswerFrontEnd* CurrentAnswerFrontEnd() { return state.frontEnd; }
 
 bool StartRecordingAnswers(const std::string& path, std::string* error) {
   if (!OpenRecordFile(path, error)) return false;
-  mode = AnswersMode::Record;
+  state.mode = AnswersMode::Record;
   AppendRecordLine(kHeader);
   return true;
 }
 
 bool StartReplayingAnswers(const std::string& path, std::string* error) {
-  if (!OpenAnswerLines(path, &replay.in, error)) return false;
-  replay.source = path == "-" ? "standard input" : path;
-  mode = AnswersMode::Replay;
+  if (!OpenAnswerLines(path, &state.replay.in, error)) return false;
+  state.replay.source = path == "-" ? "standard input" : path;
+  state.mode = AnswersMode::Replay;
   KeyboardSetSource(&unansweredKeys);
   return true;
 }
 
 void FinishAnswers() {
-  if (mode != AnswersMode::Record) return;
+  if (state.mode != AnswersMode::Record) return;
   if (!FinishRecordFile())
     std::fprintf(stderr, "setup: the answers were not recorded: %s\n", RecordFileFailure().c_str());
 }
@@ -220,26 +225,26 @@ void ReportLeftoverSteps() {
   std::string line;
   std::size_t first = 0;
   for (std::size_t looked = 0; looked < kLeftoverLines; ++looked) {
-    const LineRead read = ReadAnswerLine(&replay.in, &line, kLeftoverWaitMs);
+    const LineRead read = ReadAnswerLine(&state.replay.in, &line, kLeftoverWaitMs);
     if (read != LineRead::Line && read != LineRead::TooLong) {
       if (first != 0)
         std::fprintf(stderr, "setup: %s line %zu and after were not needed: setup has ended\n",
-                     PrintableText(replay.source).c_str(), first);
+                     PrintableText(state.replay.source).c_str(), first);
       return;
     }
     if (first == 0 && (read == LineRead::TooLong || !IsAnswerComment(line)))
-      first = replay.in.number;
+      first = state.replay.in.number;
   }
   if (first != 0)
     std::fprintf(stderr,
                  "setup: %s line %zu and after were not needed: setup has ended (not read beyond "
                  "line %zu)\n",
-                 PrintableText(replay.source).c_str(), first, replay.in.number);
+                 PrintableText(state.replay.source).c_str(), first, state.replay.in.number);
 }
 }  // namespace
 
 void EndReplay() {
-  if (mode != AnswersMode::Replay || endedOnMisfit) return;
+  if (state.mode != AnswersMode::Replay || state.endedOnMisfit) return;
   std::string text = ScreenTranscript(true);
   const std::size_t begin = text.find_first_not_of('\n');
   if (begin != std::string::npos) {
@@ -295,7 +300,7 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
       if (k == key) return true;
     return false;
   };
-  if (mode == AnswersMode::Replay) {
+  if (state.mode == AnswersMode::Replay) {
     std::string shown = ShownText(first);
     if (line1 && line2) shown += " / " + ShownText(line2);
     const Asked asked{"the question " + Quoted(shown), KeysTaken(keys)};
@@ -309,8 +314,8 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
     PrintStep(shown, KeyName(key));
     return key;
   }
-  if (frontEnd) {
-    const uint16_t key = frontEnd->key(line1, line2, keys);
+  if (state.frontEnd) {
+    const uint16_t key = state.frontEnd->key(line1, line2, keys);
     Note(StepKind::Press, screen, KeyName(key));
     return key;
   }
@@ -323,13 +328,13 @@ uint16_t AskKey(const char* line1, const char* line2, std::initializer_list<uint
 
 FieldAnswer ReplayedFieldAnswer(const char* prompt, std::size_t maxLength,
                                 bool (*accepted)(uint16_t), std::string* text, const char* shown) {
-  if (frontEnd && mode != AnswersMode::Replay) {
-    const FieldAnswer answer = frontEnd->field(prompt, shown, maxLength, accepted, text);
+  if (state.frontEnd && state.mode != AnswersMode::Replay) {
+    const FieldAnswer answer = state.frontEnd->field(prompt, shown, maxLength, accepted, text);
     if (answer == FieldAnswer::Text) NoteFieldText(prompt, text->c_str());
     if (answer == FieldAnswer::Esc) NoteFieldEsc(prompt);
     return answer;
   }
-  if (mode != AnswersMode::Replay) return FieldAnswer::Keys;
+  if (state.mode != AnswersMode::Replay) return FieldAnswer::Keys;
   const std::string screen = ShownText(prompt);
   const Asked asked{
       "the field " + Quoted(screen),
@@ -355,13 +360,9 @@ void NoteFieldText(const char* prompt, const char* text) {
 void NoteFieldEsc(const char* prompt) { Note(StepKind::Press, ShownText(prompt), "Esc"); }
 
 void ResetAnswers() {
-  if (mode == AnswersMode::Replay) KeyboardSetSource(nullptr);
-  mode = AnswersMode::Off;
-  CloseAnswerLines(&replay.in);
-  replay.source.clear();
-  quietDepth = 0;
-  endedOnMisfit = false;
+  if (state.mode == AnswersMode::Replay) KeyboardSetSource(nullptr);
+  CloseAnswerLines(&state.replay.in);
+  state = {};
   MisfitCleanup = nullptr;
-  frontEnd = nullptr;
 }
 const ModuleReset kReset(ResetAnswers);

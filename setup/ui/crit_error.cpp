@@ -7,55 +7,46 @@
 #include "setup/dos/critical_error.h"
 #include "setup/ui/prompt_box.h"
 
+// Set by start-up, a floor above: a routine pointer, kept apart from the
+// record.
 CritExitRoutine CritErrorExit = nullptr;
 
 namespace {
-CriticalErrorRoutine previousRoutine = nullptr;
-
-// The drive letter is written over the question mark and stays there until
-// the next critical error, as in the DOS program's data.
 const char kSystemError[] = "System error.";
-const char kWriteProtectedText[] =
-    "Drive ?: is write protected.  Please adjust the write protect tab.";
-const char kNotReadyText[] = "Drive ?: not ready.  Please close the drive door.";
-const char kDiskErrorText[] = "Disk error on Drive ?:";
-char writeProtected[] = "Drive ?: is write protected.  Please adjust the write protect tab.";
-char notReady[] = "Drive ?: not ready.  Please close the drive door.";
-char diskError[] = "Disk error on Drive ?:";
-static_assert(sizeof writeProtected == sizeof kWriteProtectedText);
-static_assert(sizeof notReady == sizeof kNotReadyText);
-static_assert(sizeof diskError == sizeof kDiskErrorText);
+
+struct CritErrorState {
+  CriticalErrorRoutine previousRoutine = nullptr;
+  // The drive letter is written over the question mark and stays there until
+  // the next critical error, as in the DOS program's data.
+  char writeProtected[67] = "Drive ?: is write protected.  Please adjust the write protect tab.";
+  char notReady[50] = "Drive ?: not ready.  Please close the drive door.";
+  char diskError[23] = "Disk error on Drive ?:";
+};
+CritErrorState state;
 
 constexpr int kDriveLetterAt = 6;       // "Drive ?"
 constexpr int kDiskErrorLetterAt = 20;  // "Disk error on Drive ?"
-
-void ResetMessages() {
-  std::memcpy(writeProtected, kWriteProtectedText, sizeof writeProtected);
-  std::memcpy(notReady, kNotReadyText, sizeof notReady);
-  std::memcpy(diskError, kDiskErrorText, sizeof diskError);
-}
 
 const char* MessageFor(int drive, int deviceFlags, int errorCode) {
   if (deviceFlags & 0x80) return kSystemError;
   const char letter = static_cast<char>('A' + (drive & 0xFF));
   switch (errorCode & 0xFF) {
     case 0:
-      writeProtected[kDriveLetterAt] = letter;
-      return writeProtected;
+      state.writeProtected[kDriveLetterAt] = letter;
+      return state.writeProtected;
     case 2:
-      notReady[kDriveLetterAt] = letter;
-      return notReady;
+      state.notReady[kDriveLetterAt] = letter;
+      return state.notReady;
     default:
-      diskError[kDiskErrorLetterAt] = letter;
-      return diskError;
+      state.diskError[kDiskErrorLetterAt] = letter;
+      return state.diskError;
   }
 }
 }  // namespace
 
 void ResetCritErrorState() {
   CritErrorExit = nullptr;
-  previousRoutine = nullptr;
-  ResetMessages();
+  state = {};
 }
 const ModuleReset kReset(ResetCritErrorState);
 
@@ -70,6 +61,8 @@ int CritErrorHandler(int drive, int deviceFlags, int errorCode) {
   return 1;  // retry
 }
 
-void InstallCritErrorHandler() { previousRoutine = SetCriticalErrorRoutine(CritErrorHandler); }
+void InstallCritErrorHandler() {
+  state.previousRoutine = SetCriticalErrorRoutine(CritErrorHandler);
+}
 
-void RestoreCritErrorVector() { SetCriticalErrorRoutine(previousRoutine); }
+void RestoreCritErrorVector() { SetCriticalErrorRoutine(state.previousRoutine); }

@@ -30,33 +30,12 @@ constexpr int kDefaultColumns = 80;
 constexpr char kNothingSaved[] = "setup has ended without saving the selections.";
 constexpr char kAlsoWords[] = "; also Esc, list, version.\n";
 
-bool running = false;
-bool utf8 = true;
-bool endedOnInput = false;
-bool menuAgain = false;  // the menu asks again after a move or a notice
-bool titleSaid = false;
-long linesRead = 0;
-int (*columnsNow)() = nullptr;
-std::string asked;  // what setup asks now, for the end-of-input message
-
-// The last choice read back before whatever comes next, unless that says it
-// already: its line and the words that say it.
-std::string pendingLine;
-std::string pendingWords;
-// What was told since the last menu (a device with its settings): a changed
-// menu line that it says is not read again.
-std::string told;
-// The selection of the main-menu line chosen last, which the menu it opens
-// marks as set now.
-std::string setNow;
-
 // The menus open, outermost first, with their items as last read: one asked
 // again is back from the menus it opened.
 struct ShownMenu {
   std::string title;
   std::vector<std::string> items;
 };
-std::vector<ShownMenu> openMenus;
 
 // The question answered last, and with which key: the same question asked
 // again at once refused that key.
@@ -66,16 +45,38 @@ struct LastQuestion {
   std::string line2;
   uint16_t key = 0;
 };
-LastQuestion lastQuestion;
 
-// The line said on leaving, prepared in ordinary context so that an ending
-// signal can write it as it is.
-char leavingLine[512];
-volatile std::size_t leavingLength = 0;
-volatile sig_atomic_t leavingSaid = 0;
+struct LineInterfaceState {
+  bool running = false;
+  bool utf8 = true;
+  bool endedOnInput = false;
+  bool menuAgain = false;  // the menu asks again after a move or a notice
+  bool titleSaid = false;
+  long linesRead = 0;
+  int (*columnsNow)() = nullptr;
+  std::string asked;  // what setup asks now, for the end-of-input message
+  // The last choice read back before whatever comes next, unless that says
+  // it already: its line and the words that say it.
+  std::string pendingLine;
+  std::string pendingWords;
+  // What was told since the last menu (a device with its settings): a
+  // changed menu line that it says is not read again.
+  std::string told;
+  // The selection of the main-menu line chosen last, which the menu it opens
+  // marks as set now.
+  std::string setNow;
+  std::vector<ShownMenu> openMenus;
+  LastQuestion lastQuestion;
+  // The line said on leaving, prepared in ordinary context so that an ending
+  // signal can write it as it is.
+  char leavingLine[512] = {};
+  volatile std::size_t leavingLength = 0;
+  volatile sig_atomic_t leavingSaid = 0;
+};
+LineInterfaceState state;
 
 int Width() {
-  const int columns = columnsNow ? columnsNow() : kDefaultColumns;
+  const int columns = state.columnsNow ? state.columnsNow() : kDefaultColumns;
   // One column is kept free: a terminal without a pending wrap would start
   // an empty line after a full one.
   return columns > 1 ? columns - 1 : 1;
@@ -104,9 +105,10 @@ std::string Fitted(const std::string& text) {
 
 void Write(const std::string& text) {
   std::string out;
-  if (!pendingLine.empty() && !HoldsFolded(text, pendingWords)) out = pendingLine + "\n";
-  pendingLine.clear();
-  pendingWords.clear();
+  if (!state.pendingLine.empty() && !HoldsFolded(text, state.pendingWords))
+    out = state.pendingLine + "\n";
+  state.pendingLine.clear();
+  state.pendingWords.clear();
   out += text;
   std::fputs(Fitted(out).c_str(), stdout);
   std::fflush(stdout);
@@ -121,7 +123,7 @@ std::string Trimmed(const std::string& text) {
 // Code page 437 bytes as the locale shows them, blanks around dropped.
 std::string LocaleText(const char* text) {
   std::string out;
-  for (; text && *text; ++text) out += Cp437ToLocaleText(static_cast<uint8_t>(*text), utf8);
+  for (; text && *text; ++text) out += Cp437ToLocaleText(static_cast<uint8_t>(*text), state.utf8);
   return Trimmed(out);
 }
 
@@ -152,8 +154,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // The maker and product of the title box, once, before the first screen that
 // asks: its rows inside the frame, without the frame's characters.
 void SayTitleOnce() {
-  if (titleSaid) return;
-  titleSaid = true;
+  if (state.titleSaid) return;
+  state.titleSaid = true;
   std::string out;
   for (int r = kTitleFirstRow; r <= kTitleLastRow; ++r) {
     char row[kScreenColumns + 1];
@@ -170,11 +172,11 @@ void SayTitleOnce() {
 
 [[noreturn]] void InputEnded() {
   std::fflush(stdout);
-  const std::string where =
-      linesRead == 0 ? "before its first line" : "after line " + std::to_string(linesRead);
+  const std::string where = state.linesRead == 0 ? "before its first line"
+                                                 : "after line " + std::to_string(state.linesRead);
   std::fprintf(stderr, "setup: standard input ends %s, while setup asks %s: nothing is saved\n",
-               where.c_str(), PrintableText(asked).c_str());
-  endedOnInput = true;
+               where.c_str(), PrintableText(state.asked).c_str());
+  state.endedOnInput = true;
   EndOnUnfitAnswers();
 }
 
@@ -197,7 +199,7 @@ std::string ReadLine() {
     if (c == '\n') break;
     if (line.size() < kLongestLine) line += static_cast<char>(c);
   }
-  ++linesRead;
+  ++state.linesRead;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return TypedLine(line);
 }
@@ -292,20 +294,20 @@ std::string Renumbered(const std::string& name, const std::vector<std::string>& 
 std::string MenuAppears(const std::string& name, const std::vector<std::string>& shown, int current,
                         MenuValues values) {
   int open = -1;
-  for (int i = static_cast<int>(openMenus.size()) - 1; i >= 0 && open < 0; --i)
-    if (openMenus[static_cast<std::size_t>(i)].title == name) open = i;
+  for (int i = static_cast<int>(state.openMenus.size()) - 1; i >= 0 && open < 0; --i)
+    if (state.openMenus[static_cast<std::size_t>(i)].title == name) open = i;
   std::vector<std::string> before;
   if (open >= 0) {
-    before = openMenus[static_cast<std::size_t>(open)].items;
-    openMenus.resize(static_cast<std::size_t>(open));
+    before = state.openMenus[static_cast<std::size_t>(open)].items;
+    state.openMenus.resize(static_cast<std::size_t>(open));
   }
-  openMenus.push_back({name, shown});
+  state.openMenus.push_back({name, shown});
   const bool inList = current >= 1 && current <= static_cast<int>(shown.size());
   if (open >= 0 && !SameLabels(before, shown)) {
-    setNow.clear();
+    state.setNow.clear();
     return Renumbered(name, before, shown) + MenuReading(name, shown, values, "");
   }
-  if (open >= 0 && menuAgain) {
+  if (open >= 0 && state.menuAgain) {
     std::string out = "Back in " + name;
     if (inList) {
       const std::string& item = shown[static_cast<std::size_t>(current - 1)];
@@ -317,27 +319,27 @@ std::string MenuAppears(const std::string& name, const std::vector<std::string>&
   if (open >= 0) {
     std::string out = "Back in " + name + ".\n";
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i] == before[i] || HoldsFolded(told, Spoken(shown[i]))) continue;
+      if (shown[i] == before[i] || HoldsFolded(state.told, Spoken(shown[i]))) continue;
       out += "  " + std::to_string(i + 1) + ". " + Spoken(shown[i]) + "\n";
     }
     return out;
   }
-  const std::string set = setNow;
-  setNow.clear();
+  const std::string set = state.setNow;
+  state.setNow.clear();
   return MenuReading(name, shown, values, set);
 }
 
 MenuAnswer AskMenu(const char* title, const std::vector<std::string>& items, int current) {
   SayTitleOnce();
-  lastQuestion.valid = false;
+  state.lastQuestion.valid = false;
   const std::string name = LocaleText(title);
   std::vector<std::string> shown;
   for (const auto& item : items) shown.push_back(LocaleText(item.c_str()));
   const MenuValues values = MenuValueKind(shown);
-  asked = "the menu " + Quoted(name);
+  state.asked = "the menu " + Quoted(name);
   const std::string out = MenuAppears(name, shown, current, values);
-  told.clear();
-  menuAgain = false;
+  state.told.clear();
+  state.menuAgain = false;
   const std::string asks = MenuAsks(shown, current, values);
   Write(out + asks);
   for (;;) {
@@ -347,13 +349,13 @@ MenuAnswer AskMenu(const char* title, const std::vector<std::string>& items, int
       continue;
     }
     if (answer.fits) {
-      menuAgain = answer.key != 0;
+      state.menuAgain = answer.key != 0;
       if (answer.key == 0 && answer.position >= 1) {
         const std::string& item = shown[static_cast<std::size_t>(answer.position - 1)];
         const std::string selection = SelectionOf(item);
-        pendingWords = selection.empty() ? WithoutDefault(item) : LabelOf(item);
-        pendingLine = "Chosen: " + pendingWords + ".";
-        setNow = selection;
+        state.pendingWords = selection.empty() ? WithoutDefault(item) : LabelOf(item);
+        state.pendingLine = "Chosen: " + state.pendingWords + ".";
+        state.setNow = selection;
       }
       return MenuAnswer{answer.position, answer.key};
     }
@@ -404,22 +406,22 @@ uint16_t AskKeyLine(const char* line1, const char* line2, std::initializer_list<
   const std::vector<std::string> named = NamedKeys(last);
   const std::string asks = KeyAsks(keys, named);
   // The same question again at once: the key was not one it takes.
-  const bool refused = lastQuestion.valid && lastQuestion.line1 == LocaleText(line1) &&
-                       lastQuestion.line2 == LocaleText(line2) && !named.empty() && [&] {
+  const bool refused = state.lastQuestion.valid && state.lastQuestion.line1 == LocaleText(line1) &&
+                       state.lastQuestion.line2 == LocaleText(line2) && !named.empty() && [&] {
                          for (const auto& k : named)
-                           if (KeyOfName(k) == lastQuestion.key) return false;
+                           if (KeyOfName(k) == state.lastQuestion.key) return false;
                          return true;
                        }();
-  if (refused) out = "The key " + KeyName(lastQuestion.key) + " does not answer this.\n";
-  asked = "the question " + Quoted(first);
+  if (refused) out = "The key " + KeyName(state.lastQuestion.key) + " does not answer this.\n";
+  state.asked = "the question " + Quoted(first);
   Write(out + asks);
   for (;;) {
     const LineAnswer answer = KeyLineAnswer(ReadLine(), keys);
     if (answer.fits) {
-      lastQuestion = {true, LocaleText(line1), LocaleText(line2), answer.key};
+      state.lastQuestion = {true, LocaleText(line1), LocaleText(line2), answer.key};
       const auto upper = static_cast<uint16_t>(
           answer.key >= 'a' && answer.key <= 'z' ? answer.key - 'a' + 'A' : answer.key);
-      lastQuestion.key = upper;
+      state.lastQuestion.key = upper;
       return answer.key;
     }
     Write(PrintableText(answer.why) + ".\n" + asks);
@@ -429,10 +431,10 @@ uint16_t AskKeyLine(const char* line1, const char* line2, std::initializer_list<
 FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLength,
                      bool (*accepted)(uint16_t), std::string* text) {
   SayTitleOnce();
-  lastQuestion.valid = false;
+  state.lastQuestion.valid = false;
   const std::string name = LocaleText(prompt);
   const std::string holds = LocaleText(shown);
-  asked = "the field " + Quoted(name);
+  state.asked = "the field " + Quoted(name);
   const std::string asks = "Type up to " + std::to_string(maxLength) +
                            " letters, digits, \\ and :; an empty line " +
                            (holds.empty() ? "leaves it empty" : "keeps it") + "; Esc goes back.\n";
@@ -443,8 +445,8 @@ FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLengt
     if (answer.fits && answer.key == Key::Esc) return FieldAnswer::Esc;
     if (answer.fits) {
       *text = answer.text;
-      pendingWords = answer.text;
-      pendingLine =
+      state.pendingWords = answer.text;
+      state.pendingLine =
           "Taken: " + (answer.text.empty() ? std::string("an empty field") : answer.text) + ".";
       return FieldAnswer::Text;
     }
@@ -454,11 +456,12 @@ FieldAnswer AskField(const char* prompt, const char* shown, std::size_t maxLengt
 
 void PrepareLeaving(const std::string& text) {
   const std::string line = Fitted(text + "\n");
-  const std::size_t n = line.size() < sizeof leavingLine ? line.size() : sizeof leavingLine - 1;
-  leavingLength = 0;
-  std::memcpy(leavingLine, line.data(), n);
-  if (n > 0 && leavingLine[n - 1] != '\n') leavingLine[n - 1] = '\n';
-  leavingLength = n;
+  const std::size_t n =
+      line.size() < sizeof state.leavingLine ? line.size() : sizeof state.leavingLine - 1;
+  state.leavingLength = 0;
+  std::memcpy(state.leavingLine, line.data(), n);
+  if (n > 0 && state.leavingLine[n - 1] != '\n') state.leavingLine[n - 1] = '\n';
+  state.leavingLength = n;
 }
 
 void WriteOut(const char* bytes, std::size_t length) {
@@ -475,7 +478,7 @@ const AnswerFrontEnd kLines{AskMenu, AskKeyLine, AskField};
 // What the final screen, or a screen the program pauses on without asking
 // (the start-up banner), says: its rows down to the cursor.
 std::string ScreenWords() {
-  const std::string text = ScreenTranscript(utf8);
+  const std::string text = ScreenTranscript(state.utf8);
   const std::size_t begin = text.find_first_not_of('\n');
   if (begin == std::string::npos) return "";
   return text.substr(begin, text.find_last_not_of('\n') - begin + 1) + "\n";
@@ -489,9 +492,9 @@ PausedScreen pausedScreen;
 
 void StartLineInterface(int (*columns)()) {
   std::setlocale(LC_CTYPE, "");
-  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  columnsNow = columns;
-  running = true;
+  state.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  state.columnsNow = columns;
+  state.running = true;
   PrepareLeaving(kNothingSaved);
   SetAnswerFrontEnd(&kLines);
   VideoSetDisplay(&pausedScreen);
@@ -499,31 +502,31 @@ void StartLineInterface(int (*columns)()) {
 
 void EndLineInterface() {
   VideoSetDisplay(nullptr);
-  if (!endedOnInput) Write(ScreenWords());
+  if (!state.endedOnInput) Write(ScreenWords());
   SayLeavingLine();
 }
 
 void TellLine(const char* text) {
-  if (!running) return;
+  if (!state.running) return;
   const std::string line = LocaleText(text);
-  told += line + "\n";
+  state.told += line + "\n";
   Write(line + "\n");
 }
 
 void NoteSelectionsSaved(const char* dosDirectory) {
-  if (!running) return;
+  if (!state.running) return;
   PrepareLeaving("setup has ended: the selections were saved in " + LocaleText(dosDirectory) +
                  " (SETUP.DAT and CONFIG.DAT).");
 }
 
 void SayLeavingLine() {
-  if (!running || leavingSaid) return;
-  leavingSaid = 1;
-  WriteOut(leavingLine, leavingLength);
+  if (!state.running || state.leavingSaid) return;
+  state.leavingSaid = 1;
+  WriteOut(state.leavingLine, state.leavingLength);
 }
 
 void SayLeavingLineOnSignal() {
-  if (!running || leavingSaid) return;
+  if (!state.running || state.leavingSaid) return;
   // The interrupt key's echo ends no line.
   WriteOut("\n", 1);
   SayLeavingLine();
@@ -534,21 +537,6 @@ void ResetLineInterface() {
     SetAnswerFrontEnd(nullptr);
     VideoSetDisplay(nullptr);
   }
-  running = false;
-  utf8 = true;
-  endedOnInput = false;
-  menuAgain = false;
-  titleSaid = false;
-  linesRead = 0;
-  columnsNow = nullptr;
-  asked.clear();
-  pendingLine.clear();
-  pendingWords.clear();
-  told.clear();
-  setNow.clear();
-  openMenus.clear();
-  lastQuestion = LastQuestion{};
-  leavingLength = 0;
-  leavingSaid = 0;
+  state = {};
 }
 const ModuleReset kReset(ResetLineInterface);

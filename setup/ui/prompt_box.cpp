@@ -7,11 +7,12 @@
 #include "setup/ui/answers.h"
 #include "setup/ui/screen.h"
 
-TextRect PromptRect = {19, 7, 22, 73};
+PromptBoxState promptBoxState;
+TextRect& PromptRect = promptBoxState.PromptRect;
 void (*NoticeEscapeRoutine)() = nullptr;
 
 void ResetPromptBoxState() {
-  PromptRect = {19, 7, 22, 73};
+  promptBoxState = {};
   NoticeEscapeRoutine = nullptr;
 }
 const ModuleReset kReset(ResetPromptBoxState);

@@ -5,20 +5,16 @@
 #include "setup/pc/ports.h"
 #include "setup/pc/video.h"
 
-uint16_t TextAttr = 0;
-uint16_t BackAttr = 0;
-uint8_t StartAttr = 0;
-uint8_t HighlightAttr = 0;
-int16_t CursorRow = 0;
-int16_t CursorColumn = 0;
-uint8_t VideoPage = 0;
+ScreenState screenState;
+uint16_t& TextAttr = screenState.TextAttr;
+uint16_t& BackAttr = screenState.BackAttr;
+uint8_t& StartAttr = screenState.StartAttr;
+uint8_t& HighlightAttr = screenState.HighlightAttr;
+int16_t& CursorRow = screenState.CursorRow;
+int16_t& CursorColumn = screenState.CursorColumn;
+uint8_t& VideoPage = screenState.VideoPage;
 
-void ResetScreenState() {
-  TextAttr = BackAttr = 0;
-  StartAttr = HighlightAttr = 0;
-  CursorRow = CursorColumn = 0;
-  VideoPage = 0;
-}
+void ResetScreenState() { screenState = {}; }
 const ModuleReset kReset(ResetScreenState);
 
 void ClearScreen() {

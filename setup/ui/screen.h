@@ -4,13 +4,25 @@
 
 #include <cstdint>
 
-extern uint16_t TextAttr;      // attribute in the low byte
-extern uint16_t BackAttr;      // blanking attribute of ClearRect and CloseWindow
-extern uint8_t StartAttr;      // attribute under the cursor at start
-extern uint8_t HighlightAttr;  // current line of a list menu
-extern int16_t CursorRow;
-extern int16_t CursorColumn;
-extern uint8_t VideoPage;
+// The screen's state, put back as at start by ResetScreenState (screenState
+// = {}); the rest of the program uses the names below.
+struct ScreenState {
+  uint16_t TextAttr = 0;      // attribute in the low byte
+  uint16_t BackAttr = 0;      // blanking attribute of ClearRect and CloseWindow
+  uint8_t StartAttr = 0;      // attribute under the cursor at start
+  uint8_t HighlightAttr = 0;  // current line of a list menu
+  int16_t CursorRow = 0;
+  int16_t CursorColumn = 0;
+  uint8_t VideoPage = 0;
+};
+extern ScreenState screenState;
+extern uint16_t& TextAttr;
+extern uint16_t& BackAttr;
+extern uint8_t& StartAttr;
+extern uint8_t& HighlightAttr;
+extern int16_t& CursorRow;
+extern int16_t& CursorColumn;
+extern uint8_t& VideoPage;
 
 void InitScreen();  // also installs the critical-error handler
 void ClearScreen();

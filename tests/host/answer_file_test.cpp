@@ -52,7 +52,10 @@ TEST(RecordFile, TheOlderFileStaysUntilTheWholeRecordTakesItsPlace) {
   EXPECT_FALSE(OpenRecordFile(dir.Path("none/run.txt"), &error));
   EXPECT_FALSE(OpenRecordFile(dir.Path(""), &error)) << "a directory";
   EXPECT_FALSE(OpenRecordFile("/dev/null", &error)) << "a device is never replaced";
-  EXPECT_FALSE(RecordFileOpen());
+  AppendRecordLine("press E -> Y");
+  EXPECT_TRUE(FinishRecordFile());
+  EXPECT_EQ(dir.Read("run.txt"), "press D -> Y\n") << "no record was left open";
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"link.txt", "run.txt"}));
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(Keyboard, TheSourceIsToldWhetherTheMouseIsTakenAndTheClickCellIsKept) {
   EXPECT_EQ(keys.mouseWanted, (std::vector<bool>{true, false, true, false}));
 
   KeyboardReset();
-  EXPECT_FALSE(KeyboardMouseAccepted());
+  EXPECT_FALSE(keyboardState.mouseAccepted);
   EXPECT_EQ(KeyboardMouseCell().row, -1);
   KeyboardSetSource(nullptr);
 }

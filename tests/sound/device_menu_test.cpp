@@ -198,7 +198,7 @@ TEST_F(DeviceMenuTest, AClickOnAnEntryChoosesIt) {
   keys.AddClick(menu->rect.top + 3, menu->rect.left + 5);  // entry 3
   EXPECT_EQ(RunListMenu(menu, 0), 3);
   EXPECT_EQ(keys.mouseAccepted, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(KeyboardMouseAccepted());
+  EXPECT_FALSE(keyboardState.mouseAccepted);
   FreeListMenu(menu);
 }
 

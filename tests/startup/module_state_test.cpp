@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "setup/base/heap.h"
@@ -39,7 +40,7 @@ TempDir& Folder() {
 
 void NoExit(const char*) {}
 void NoRoutine() {}
-int NoCriticalError(int, int, int) { return 0; }
+int RetryCriticalError(int, int, int) { return 1; }
 
 struct CountingDisplay : VideoDisplay {
   void Present() override { ++shown; }
@@ -108,11 +109,11 @@ const Case kCases[] = {
      [] {
        bool ready = true;
        DosPollChar(&ready);
-       return !ready && !KeyboardMouseAccepted();
+       return !ready && !keyboardState.mouseAccepted;
      }},
-    {"ports", [] { SetMonochromeDisplay(true); }, [] { return !MonochromeDisplay(); }},
-    {"critical-error routine", [] { SetCriticalErrorRoutine(NoCriticalError); },
-     [] { return GetCriticalErrorRoutine() == nullptr; }},
+    {"ports", [] { SetMonochromeDisplay(true); }, [] { return !portsState.mono; }},
+    {"critical-error routine", [] { SetCriticalErrorRoutine(RetryCriticalError); },
+     [] { return RaiseCriticalError(0, 0, 2) == 0; }},
     {"drive table",
      [] {
        MountDrive(0, DriveKind::Floppy, Folder().Path());
@@ -141,7 +142,12 @@ const Case kCases[] = {
        std::string error;
        OpenRecordFile(Folder().Path("run.txt"), &error);
      },
-     [] { return !RecordFileOpen(); }},
+     [] {
+       // An open record waits beside its place under a dotted name.
+       for (const auto& entry : std::filesystem::directory_iterator(Folder().Path()))
+         if (entry.path().filename().string().rfind(".run.txt.", 0) == 0) return false;
+       return true;
+     }},
     {"program state",
      [] {
        setupState.printer = 3;

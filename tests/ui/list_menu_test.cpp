@@ -447,7 +447,7 @@ TEST_F(ListMenuTest, TheMouseIsTakenOnlyWhileTheMenuWaits) {
   keys.Add({Key::CtrlV, Key::Enter, Key::Esc});
   EXPECT_EQ(MenuKeyLoop(menu, 0), 0);
   EXPECT_EQ(keys.mouseAccepted, (std::vector<bool>{true, false, true}));
-  EXPECT_FALSE(KeyboardMouseAccepted());
+  EXPECT_FALSE(keyboardState.mouseAccepted);
 }
 
 TEST_F(ListMenuTest, EmptyMenuDrawsAndAnswersZero) {

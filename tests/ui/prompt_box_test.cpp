@@ -173,12 +173,10 @@ int OtherHandler(int, int, int) {
 TEST_F(CritErrorTest, InstallAndRestoreSwapTheHandler) {
   SetCriticalErrorRoutine(OtherHandler);
   InstallCritErrorHandler();
-  EXPECT_EQ(GetCriticalErrorRoutine(), &CritErrorHandler);
   keys.Add('r');
   EXPECT_EQ(RaiseCriticalError(1, 0, 2), 1);
   EXPECT_EQ(keys.seen.size(), 1u);
   RestoreCritErrorVector();
-  EXPECT_EQ(GetCriticalErrorRoutine(), &OtherHandler);
   EXPECT_EQ(RaiseCriticalError(1, 0, 2), 0);
   EXPECT_EQ(otherHandlerCalls, 1);
 }
