@@ -122,7 +122,11 @@ TEST_P(ConfinementRaceTest, AnOpenNeverTakesAPipeSwappedInForTheFile) {
   int read = 0;
   int wrong = 0;
   swapper.Start();
-  for (int run = 0; run < kRuns; ++run) {
+  // At least kRuns opens, and more (up to a hundred times as many) until the
+  // exchange, which a loaded machine may starve, has made as many moves and
+  // an open has found the file.
+  for (int run = 0; run < kRuns || ((swapper.Swaps() <= kRuns || read == 0) && run < 100 * kRuns);
+       ++run) {
     uint16_t h = 0;
     if (DosOpen("C:\\TIDEPOOL\\FILE.TXT", kDosRead, &h) != kDosOk) continue;
     char buffer[16];

@@ -27,6 +27,8 @@ class NameSwapper {
       }
     });
   }
+  // The number of exchanges made so far.
+  long Swaps() const { return swaps_.load(std::memory_order_relaxed); }
   // The number of exchanges made.
   long Stop() {
     stop_ = true;
