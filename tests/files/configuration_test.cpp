@@ -325,22 +325,27 @@ TEST_F(ConfigurationTest, ReadOnlyFilesAreKept) {
 }
 
 // A full disk: DOS writes fewer bytes than asked and reports no error. A
-// file-size limit makes the host write come up short the same way.
+// file-size limit makes the host write come up short the same way, in the
+// head or in the printer block after it.
 TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
-  WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
-  WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
-  testsupport::FileSizeLimit fullDisk(20);
-  ASSERT_TRUE(fullDisk.Applied());
-  SetupState state = SampleState();
-  const bool ended = Save(&state);
-  fullDisk.Lift();
+  for (const long limit : {20L, 31L}) {
+    SCOPED_TRACE(limit);
+    WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
+    WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
+    lastExitMessage = nullptr;
+    testsupport::FileSizeLimit fullDisk(limit);
+    ASSERT_TRUE(fullDisk.Applied());
+    SetupState state = SampleState();
+    const bool ended = Save(&state);
+    fullDisk.Lift();
 
-  EXPECT_TRUE(ended);
-  EXPECT_STREQ(lastExitMessage, kWriteError);
-  EXPECT_EQ(ConfigDat(), oldConfig);
-  EXPECT_EQ(SetupDat(), oldSetup);
-  EXPECT_FALSE(Exists("CONFIG.$$$"));
+    EXPECT_TRUE(ended);
+    EXPECT_STREQ(lastExitMessage, kWriteError);
+    EXPECT_EQ(ConfigDat(), oldConfig);
+    EXPECT_EQ(SetupDat(), oldSetup);
+    EXPECT_FALSE(Exists("CONFIG.$$$"));
+  }
 }
 
 // Something at a working name that is not a file of ours (a folder, a link
