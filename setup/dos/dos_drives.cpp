@@ -24,16 +24,8 @@ void MountDrive(int drive, DriveKind kind, const std::string& hostRoot, bool wri
   drives[drive] = DosDrive{kind, root, writeProtected, "", false};
 }
 
-void UnmountDrive(int drive) {
-  if (InRange(drive)) drives[drive] = DosDrive{};
-}
-
 void MarkImageDrive(int drive) {
   if (InRange(drive)) drives[drive].image = true;
-}
-
-void SetWriteProtect(int drive, bool writeProtected) {
-  if (InRange(drive)) drives[drive].writeProtected = writeProtected;
 }
 
 void SetDriveCurrentDir(int drive, const std::string& dir) {

@@ -111,6 +111,14 @@ class ConfigurationTest : public testsupport::FreshModules {
     return false;
   }
 
+  // The fixture's drives again, C: alone and current, after a case mapped its
+  // own.
+  void RestoreDrives() {
+    ResetDrives();
+    MountDrive(2, DriveKind::HardDisk, dir_.Path());
+    SetCurrentDrive(2);
+  }
+
   Bytes ConfigDat() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
   Bytes SetupDat() const { return ReadHost(dir_.Path("SETUP.DAT")); }
   bool Exists(const std::string& name) const { return dir_.Exists(name); }
@@ -248,7 +256,7 @@ TEST_F(ConfigurationTest, FloppyDriveSavesOnlyForFloppyBasedProducts) {
     ASSERT_FALSE(Save(&state));
     EXPECT_EQ(std::filesystem::exists(floppy.Path("CONFIG.DAT")), c.written);
     EXPECT_EQ(std::filesystem::exists(floppy.Path("SETUP.DAT")), c.written);
-    UnmountDrive(c.drive);
+    RestoreDrives();
   }
 }
 
@@ -286,7 +294,7 @@ TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
     EXPECT_STREQ(lastExitMessage, kCreateError);
     EXPECT_EQ(ReadHost(medium.Path("CONFIG.DAT")), oldConfig);
     EXPECT_EQ(ReadHost(medium.Path("SETUP.DAT")), oldSetup);
-    UnmountDrive(c.drive);
+    RestoreDrives();
   }
 }
 
