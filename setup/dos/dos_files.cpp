@@ -285,10 +285,7 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
     return OpenHost(path, access, kind, &drive, &fd, &writable, &run);
   });
   if (result != kDosOk) {
-    errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
-            : result == kDosTooManyFiles                             ? EMFILE
-            : result == kDosAccessDenied                             ? EACCES
-                                                                     : EIO;
+    errno = ErrnoForDosResult(result);
     return nullptr;
   }
   if (run.image) {

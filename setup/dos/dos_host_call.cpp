@@ -10,6 +10,13 @@
 #include "setup/dos/dos_files.h"
 #include "setup/dos/image_drive.h"
 
+int ErrnoForDosResult(int result) {
+  return result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
+         : result == kDosTooManyFiles                             ? EMFILE
+         : result == kDosAccessDenied                             ? EACCES
+                                                                  : EIO;
+}
+
 int FromErrno(int err, int drive, int ioCode) {
   switch (err) {
     case ENOENT:

@@ -40,6 +40,10 @@ int Attempt(const int* drive, bool write, Op op) {
 int FromErrno(int err, int drive, int ioCode);
 int FromHostResult(HostResult result);
 
+// The other way, for the stream opens, whose callers read errno: a DOS
+// error code as the nearest host errno.
+int ErrnoForDosResult(int result);
+
 // A DOS path's canonical name, its drive's root, open, and its host entry
 // beneath that root: the operation that follows works beneath the same root.
 struct ResolvedPath {

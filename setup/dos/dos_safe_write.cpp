@@ -324,10 +324,7 @@ std::FILE* DosFOpenReplacement(const char* target) {
   int fd = -1;
   const int result = CreateWorking(target, nullptr, &fd);
   if (result != kDosOk) {
-    errno = result == kDosFileNotFound || result == kDosPathNotFound ? ENOENT
-            : result == kDosTooManyFiles                             ? EMFILE
-            : result == kDosAccessDenied                             ? EACCES
-                                                                     : EIO;
+    errno = ErrnoForDosResult(result);
     return nullptr;
   }
   std::FILE* stream = fdopen(fd, "w+b");
