@@ -58,6 +58,7 @@ struct PlanReader {
   HostPlan plan;
   DirectoryTest isDirectory = nullptr;
   ImageFileTest isImageFile = nullptr;
+  bool valueGiven = false;  // the option in hand has a value, empty or not
 };
 
 // One option's step: "" when it is taken, else why it is refused. Help and
@@ -87,7 +88,7 @@ std::string TakeVersion(const std::string&, const std::string&, PlanReader* read
 
 std::string TakeCheck(const std::string&, const std::string& value, PlanReader* reader) {
   reader->plan.check = true;
-  if (!value.empty()) reader->plan.medium = value;
+  if (reader->valueGiven) reader->plan.medium = value;
   return "";
 }
 
@@ -181,13 +182,14 @@ const HostOption* FindHostOption(const std::string& name) {
 bool IsOptionWord(const std::string& word) { return word == "-h" || word.starts_with("--"); }
 
 // The value of the option in words[*i], "--opt=value" or "--opt value" (the
-// next word, *i moved past it); false with *error when it is missing or not
-// wanted.
+// next word, *i moved past it); *given says whether there is one. False with
+// *error when it is missing or not wanted.
 bool ReadOptionValue(const HostOption& option, const std::vector<std::string>& words, size_t* i,
-                     std::string* value, std::string* error) {
+                     std::string* value, bool* given, std::string* error) {
   const std::string& word = words[*i];
   const size_t equals = word.find('=');
   const bool hasNext = *i + 1 < words.size();
+  *given = equals != std::string::npos;
   switch (option.value) {
     case OptionValue::None:
       if (equals == std::string::npos) return true;
@@ -198,6 +200,7 @@ bool ReadOptionValue(const HostOption& option, const std::vector<std::string>& w
         *value = word.substr(equals + 1);
       } else if (hasNext) {
         *value = words[++*i];
+        *given = true;
       } else {
         *error = std::string(option.name) + " wants a value";
         return false;
@@ -208,6 +211,7 @@ bool ReadOptionValue(const HostOption& option, const std::vector<std::string>& w
         *value = word.substr(equals + 1);
       } else if (hasNext && !words[*i + 1].starts_with("-")) {
         *value = words[++*i];
+        *given = true;
       }
       return true;
   }
@@ -235,7 +239,8 @@ HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest i
     if (!option) return Refused("unknown option " + word);
     std::string value;
     std::string error;
-    if (!ReadOptionValue(*option, words, &i, &value, &error)) return Refused(error);
+    if (!ReadOptionValue(*option, words, &i, &value, &reader.valueGiven, &error))
+      return Refused(error);
     error = option->step(option->name, value, &reader);
     if (!error.empty()) return Refused(error);
     if (plan.result != HostOptionsResult::Ok) return Answer(plan.result);

@@ -99,6 +99,9 @@ TEST(HostPlan, CheckTakesTheMediumAfterItOrTheUsualOne) {
       {{"--check", "/nowhere"}, "/nowhere", {}},
       {{"--medium", "/dirs/m2", "--check"}, "/dirs/m2", {}},
       {{"--check", "--medium", "/dirs/m2", "NOINIT"}, "/dirs/m2", {"NOINIT"}},
+      // An empty word or "--check=" is the medium setup would use.
+      {{"--medium", "/dirs/m2", "--check", ""}, "", {}},
+      {{"--medium", "/dirs/m2", "--check="}, "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
