@@ -75,33 +75,6 @@ void MakeMedium(const std::string& dir, const std::vector<std::string>& names) {
   WriteFile(dir + "/SETUP.CFG", cfg);
 }
 
-// Runs argv with its working folder, standard input from in and the other
-// streams on /dev/null; the wall time in ms, or -1 when it did not end with
-// the status expected.
-double Timed(const std::vector<std::string>& argv, const std::string& cwd, const std::string& in,
-             int expected = 0) {
-  std::vector<std::string> copies = argv;
-  std::vector<char*> args;
-  for (auto& a : copies) args.push_back(a.data());
-  args.push_back(nullptr);
-  const double start = NowMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int inFd = open(in.c_str(), O_RDONLY);
-    const int null = open("/dev/null", O_WRONLY);
-    if (inFd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(inFd, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  const double elapsed = NowMs() - start;
-  return WIFEXITED(status) && WEXITSTATUS(status) == expected ? elapsed : -1;
-}
-
 constexpr const char* kInstallSteps =
     "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
     "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
@@ -126,9 +99,9 @@ struct Bench {
   double Install(const std::string& medium, const std::vector<std::string>& names) {
     const std::string work = FreshFolder();
     fs::copy_file(medium + "/PRINTER.LST", work + "/PRINTER.LST");
-    const double ms = Timed({SetupBin(), "--answers", "-", "--cdrom", "D=" + medium, "--medium",
-                             medium, "--drive", "C=" + work, "NOINIT"},
-                            work, steps);
+    const double ms = TimedRunIn({SetupBin(), "--answers", "-", "--cdrom", "D=" + medium,
+                                  "--medium", medium, "--drive", "C=" + work, "NOINIT"},
+                                 work, steps);
     for (const auto& name : names)
       if (!fs::exists(work + "/TIDEPOOL/" + name)) return -1;
     Clean(work);
@@ -147,9 +120,9 @@ struct Bench {
     }
     argv.push_back(to);
     sync.push_back(to);
-    double ms = Timed(argv, medium, "/dev/null");
+    double ms = TimedRunIn(argv, medium, "/dev/null");
     if (synced && ms >= 0) {
-      const double flushed = Timed(sync, medium, "/dev/null");
+      const double flushed = TimedRunIn(sync, medium, "/dev/null");
       ms = flushed < 0 ? -1 : ms + flushed;
     }
     Clean(to);
@@ -262,7 +235,9 @@ void OneLargeFile(Bench& bench, const std::string& where) {
 // The demo medium with driver tables as full as they go: 49 digital
 // devices, 48 music devices (one of them a card list) and a card list of 49.
 void MakeFullTables(const std::string& dir) {
-  MakeMedium(dir, {"README.TXT"});
+  // PRINTER.LST among the AddFiles, as the check asks of a medium with
+  // printers, so that the full tables are all it finds.
+  MakeMedium(dir, {"README.TXT", "PRINTER.LST"});
   std::string cfg = ReadFile(dir + "/SETUP.CFG");
   cfg.erase(cfg.find("[DIGITAL]"));
   const std::string digital = ReadFile(dir + "/DSND8.DRV");
@@ -292,7 +267,7 @@ void CheckFullTables(Bench& bench) {
   const std::string full = bench.scratch + "/medium-full-tables";
   MakeFullTables(full);
   auto check = [&](const std::string& medium, int status) {
-    return [=] { return Timed({SetupBin(), "--check", medium}, medium, "/dev/null", status); };
+    return [=] { return TimedRunIn({SetupBin(), "--check", medium}, medium, "/dev/null", status); };
   };
   Figure f = MakeFigure(
       "setup --check, full driver tables (49 digital, 48 music, 49 cards), against the demo's",
@@ -323,9 +298,9 @@ void CountCalls(Bench& bench) {
   const std::string medium = DEMO_MEDIUM;
   fs::copy_file(medium + "/PRINTER.LST", work + "/PRINTER.LST");
   const std::string stats = bench.scratch + "/strace.txt";
-  if (Timed({"/usr/bin/strace", "-f", "-c", "-o", stats, SetupBin(), "--answers", "-", "--cdrom",
-             "D=" + medium, "--medium", medium, "--drive", "C=" + work, "NOINIT"},
-            work, steps) < 0) {
+  if (TimedRunIn({"/usr/bin/strace", "-f", "-c", "-o", stats, SetupBin(), "--answers", "-",
+                  "--cdrom", "D=" + medium, "--medium", medium, "--drive", "C=" + work, "NOINIT"},
+                 work, steps) < 0) {
     std::printf("| system calls of the demo's 12-step install replay | not measured | | | |\n");
     return;
   }

@@ -3,7 +3,9 @@
 // the demo product into a fresh work folder, the wall time of the whole run
 // is measured. Twice: on the demo medium as it is (a few small files), and
 // on a copy whose AddFiles data file holds BENCH_IMAGE_MB (64) MB, where
-// reading the file out of the image is most of the run.
+// reading the file out of the image is most of the run. The image and the
+// folder are both read into the page cache by the kernel's readahead before
+// the clock starts.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "figures.h"
+#include "process_util.h"
 
 namespace {
 
@@ -40,12 +43,6 @@ const char kInstall[] =
     "press \"Tidepool Explorer\" has been installed. -> Enter\n"
     "press Specify Hardware Configuration -> Esc\n"
     "press A graphics mode has not been selected -> Y\n";
-
-double Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 bool Run(const std::vector<std::string>& words) {
   const pid_t pid = fork();
@@ -72,24 +69,34 @@ double InstallMs(const std::string& medium, const std::string& scratch) {
   std::filesystem::create_directories(work);
   std::filesystem::copy_file(std::string(DEMO_MEDIUM) + "/PRINTER.LST", work + "/PRINTER.LST");
   const std::string steps = scratch + "/steps.txt";
-  const double start = Now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(steps.c_str(), O_RDONLY);
-    const int null = open("/dev/null", O_WRONLY);
-    if (in < 0 || null < 0 || chdir(work.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(SETUP_BIN, SETUP_BIN, "--answers", "-", "--cdrom", ("D=" + medium).c_str(), "--drive",
-          ("C=" + work).c_str(), "NOINIT", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  const double ms = Now() - start;
+  const double ms = TimedRunIn(
+      {SETUP_BIN, "--answers", "-", "--cdrom", "D=" + medium, "--drive", "C=" + work, "NOINIT"},
+      work, steps);
+  if (ms < 0) return -1;
   return std::filesystem::exists(work + "/TIDEPOOL/DATA/TIDEPOOL.DAT") ? ms : -1;
+}
+
+// Writes the files under path to the disk and drops them from the page
+// cache, so that what is read next comes in by the kernel's readahead. A
+// file just written stays cached in the pieces it was written in:
+// genisoimage's small writes left the fresh image in small pieces, and
+// copying out of it was slower than out of the same image read back in.
+void DropFromCache(const std::string& path) {
+  std::vector<std::string> files;
+  if (std::filesystem::is_directory(path)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path)) {
+      if (e.is_regular_file()) files.push_back(e.path().string());
+    }
+  } else {
+    files.push_back(path);
+  }
+  for (const std::string& file : files) {
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+  }
 }
 
 Figure Measure(const std::string& name, const std::string& folder, const std::string& image,
@@ -134,9 +141,12 @@ int main() {
     std::fprintf(stderr, "image-bench: genisoimage failed\n");
     return 1;
   }
-  // Warm both into the page cache, as a second install would find them.
-  InstallMs(big, scratch);
-  InstallMs(bigIso, scratch);
+  // Both sides read in alike, then warm in the page cache, as a second
+  // install would find them.
+  for (const std::string& medium : {demo, demoIso, big, bigIso}) {
+    DropFromCache(medium);
+    InstallMs(medium, scratch);
+  }
 
   PrintHeader();
   PrintFigure(Measure("install of the demo medium: from its image, against its folder", demo,

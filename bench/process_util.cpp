@@ -16,6 +16,30 @@ double NowMs() {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+double TimedRunIn(const std::vector<std::string>& argv, const std::string& cwd,
+                  const std::string& in, int expected) {
+  std::vector<std::string> copies = argv;
+  std::vector<char*> args;
+  for (auto& a : copies) args.push_back(a.data());
+  args.push_back(nullptr);
+  const double start = NowMs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int inFd = open(in.c_str(), O_RDONLY);
+    const int null = open("/dev/null", O_WRONLY);
+    if (inFd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(inFd, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  const double elapsed = NowMs() - start;
+  return WIFEXITED(status) && WEXITSTATUS(status) == expected ? elapsed : -1;
+}
+
 double TimedRun(const std::vector<std::string>& argv, const std::string& in,
                 const std::string& out) {
   std::vector<std::string> copies = argv;

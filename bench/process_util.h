@@ -13,6 +13,12 @@
 double TimedRun(const std::vector<std::string>& argv, const std::string& in,
                 const std::string& out);
 
+// Runs argv (argv[0] a path) in the folder cwd, with stdin from in and
+// stdout and stderr on /dev/null; the wall time in milliseconds, or -1 when
+// it did not end with the status expected.
+double TimedRunIn(const std::vector<std::string>& argv, const std::string& cwd,
+                  const std::string& in, int expected = 0);
+
 // User plus system time of a process so far, in clock ticks.
 long CpuTicks(pid_t pid);
 long TicksPerSecond();

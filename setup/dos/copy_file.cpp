@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,34 @@ bool CopyInKernel(std::FILE* in, std::FILE* out) {
   }
 }
 
+// The same for a source whose bytes lie in another host file (a file of a CD
+// image read in place): exactly its size bytes from its offset there, as the
+// next file of the image follows. *done says how many went across, where the
+// read/write loop goes on when this returns false.
+bool CopyPlacedInKernel(const DosFileBytes& bytes, std::FILE* out, uint64_t* done) {
+  *done = 0;
+  const int to = fileno(out);
+  if (to < 0) return false;
+  off_t at = static_cast<off_t>(bytes.start);
+  bool rangeCopies = true;
+  while (*done < bytes.size) {
+    const std::size_t step =
+        static_cast<std::size_t>(std::min<uint64_t>(bytes.size - *done, kKernelStep));
+    const ssize_t moved = rangeCopies ? copy_file_range(bytes.fd, &at, to, nullptr, step, 0)
+                                      : sendfile(to, bytes.fd, &at, step);
+    if (moved > 0) {
+      *done += static_cast<uint64_t>(moved);
+      continue;
+    }
+    if (moved < 0 && errno == EINTR) continue;
+    // The image has shrunk since it was opened (an end before the file's),
+    // or the kernel refuses: sendfile, then the loop.
+    if (moved == 0 || !rangeCopies) return false;
+    rangeCopies = false;
+  }
+  return true;
+}
+
 // Streams the whole source into the destination; kCopyOk or the failure.
 int16_t CopyStream(std::FILE* in, std::FILE* out, char* buffer, uint16_t size, const char* source,
                    const char* destination) {
@@ -119,7 +148,8 @@ int16_t CopyFile(const char* source, const char* destination) {
   }
   // Reading is all the copy does, so the source is opened for reading only:
   // that works on a CD-ROM and on a read-only file alike.
-  std::FILE* in = DosFOpen(source, "rb");
+  DosFileBytes bytes;
+  std::FILE* in = DosFOpenRead(source, &bytes);
   if (!in) {
     NearFree(buffer);
     return Report(kCopyOpenInput, source, "open failed on input file");
@@ -137,12 +167,19 @@ int16_t CopyFile(const char* source, const char* destination) {
                   DosRefusalReason());
   }
   int16_t result = kCopyOk;
-  if (!CopyInKernel(in, out)) {
-    // Before either stream reads or writes, as setvbuf wants.
+  uint64_t done = 0;
+  const bool whole = bytes.fd >= 0 ? CopyPlacedInKernel(bytes, out, &done) : CopyInKernel(in, out);
+  if (!whole) {
+    // Before either stream reads, writes or seeks, as setvbuf wants.
     streamBuffers.Take();
     UseBuffer(in, streamBuffers.in);
     UseBuffer(out, streamBuffers.out);
-    result = CopyStream(in, out, buffer, size, source, destination);
+    // The loop reads on after what the kernel copied.
+    if (done > 0 && std::fseek(in, static_cast<long>(done), SEEK_SET) != 0) {
+      result = Report(kCopyReadInput, source, "read failed on input file");
+    } else {
+      result = CopyStream(in, out, buffer, size, source, destination);
+    }
   }
   NearFree(buffer);
   if (result != kCopyOk) {

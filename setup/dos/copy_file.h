@@ -1,5 +1,6 @@
 // Copies one file to another DOS path, byte for byte: inside the kernel where
-// it can (copy_file_range, else sendfile), else through buffered streams with
+// it can (copy_file_range, else sendfile; a file of a CD image read in place
+// from the image file, at its offset), else through buffered streams with
 // a copy buffer of the sizes below. Failures are reported on standard error (the file's name as
 // given,
 // ": ", the text, ": ", the system's description of the error) and returned

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -52,6 +51,25 @@ ssize_t ReadData(const DiscTrack& track, uint64_t at, char* buffer, size_t count
   return static_cast<ssize_t>(done);
 }
 
+// kDataBlock bytes of zeros, mapped from no file: pages that are never
+// written cost no memory, where a block taken from the heap is cleared page
+// by page (calloc) on every file's first open.
+struct ZeroBlock {
+  void* at = MAP_FAILED;
+  bool Map() {
+    if (at == MAP_FAILED) {
+      at = mmap(nullptr, kDataBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    return at != MAP_FAILED;
+  }
+  ZeroBlock() = default;
+  ZeroBlock(const ZeroBlock&) = delete;
+  ZeroBlock& operator=(const ZeroBlock&) = delete;
+  ~ZeroBlock() {
+    if (at != MAP_FAILED) munmap(at, kDataBlock);
+  }
+};
+
 // libarchive's view of the volume: a stream that seeks.
 struct VolumeStream {
   const DiscTrack* track = nullptr;
@@ -64,7 +82,7 @@ struct VolumeStream {
   // Where a file's data lies is all that is wanted: blocks of zeros stand
   // for the sectors (libarchive passes a file's bytes through untouched).
   bool placesOnly = false;
-  std::unique_ptr<char, void (*)(void*)> zeros{nullptr, std::free};
+  ZeroBlock zeros;
   const char* last = nullptr;  // the block handed over last, and its size
   size_t lastSize = 0;
 };
@@ -73,15 +91,14 @@ la_ssize_t StreamRead(archive* a, void* data, const void** block) {
   auto* s = static_cast<VolumeStream*>(data);
   s->blockAt = s->pos;
   if (s->placesOnly) {
-    if (!s->zeros) s->zeros.reset(static_cast<char*>(std::calloc(kDataBlock, 1)));
-    if (!s->zeros) {
+    if (!s->zeros.Map()) {
       archive_set_error(a, ENOMEM, "no memory");
       return ARCHIVE_FATAL;
     }
     const size_t got =
         static_cast<size_t>(std::min<uint64_t>(kDataBlock, s->size - std::min(s->pos, s->size)));
     s->pos += got;
-    s->last = s->zeros.get();
+    s->last = static_cast<const char*>(s->zeros.at);
     s->lastSize = got;
     *block = s->last;
     return static_cast<la_ssize_t>(got);

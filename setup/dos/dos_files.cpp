@@ -256,7 +256,8 @@ int DosFileLength(uint16_t handle, uint32_t* length) {
   return kDosOk;
 }
 
-std::FILE* DosFOpen(const char* path, const char* mode) {
+namespace {
+std::FILE* OpenStream(const char* path, const char* mode, DosFileBytes* bytes) {
   if (!path || !mode) return nullptr;
   const bool plus = std::strchr(mode, '+') != nullptr;
   int access = O_RDONLY;
@@ -290,7 +291,10 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
   }
   if (run.image) {
     close(fd);
-    return ImageRunStream(run);
+    std::FILE* stream = ImageRunStream(run);
+    // The stream's copy of the run holds the image, and so its descriptor.
+    if (stream && bytes) ImageRunInHostFile(run, &bytes->fd, &bytes->start, &bytes->size);
+    return stream;
   }
   // A read/write stream on a medium that cannot be written (a CD-ROM, a
   // write-protected floppy) reads only: its writes never pass WriteCheck.
@@ -298,6 +302,14 @@ std::FILE* DosFOpen(const char* path, const char* mode) {
   std::FILE* stream = fdopen(fd, canWrite ? mode : "rb");
   if (!stream) close(fd);
   return stream;
+}
+}  // namespace
+
+std::FILE* DosFOpen(const char* path, const char* mode) { return OpenStream(path, mode, nullptr); }
+
+std::FILE* DosFOpenRead(const char* path, DosFileBytes* bytes) {
+  *bytes = DosFileBytes{};
+  return OpenStream(path, "rb", bytes);
 }
 
 void ResetDosFiles() {

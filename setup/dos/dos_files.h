@@ -71,6 +71,18 @@ void DosDiskFree(int drive, uint16_t* sectorsPerCluster, uint16_t* bytesPerSecto
 // here: streams are binary and callers that want DOS text mode translate.
 std::FILE* DosFOpen(const char* path, const char* mode);
 
+// Where the bytes of a file opened for reading lie on the host, when they lie
+// in another host file than the stream's own: a file of a CD image read in
+// place lies in the image file, at an offset.
+struct DosFileBytes {
+  int fd = -1;  // the file holding them, open while the stream is; -1: none
+  uint64_t start = 0;
+  uint64_t size = 0;
+};
+// DosFOpen(path, "rb"), saying in *bytes where its bytes lie (fd -1 for a
+// stream that reads its own descriptor, or that has none to copy from).
+std::FILE* DosFOpenRead(const char* path, DosFileBytes* bytes);
+
 // Why the last open or create refused a name when DOS's code (access denied)
 // does not say it: a link in its place that leads off the drive or to
 // nothing. Null when there is no such reason; every open and create sets it.

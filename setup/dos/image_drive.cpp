@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -196,6 +197,15 @@ std::FILE* ImageRunStream(const ImageRun& run) {
       cookie, "rb", cookie_io_functions_t{StreamRead, nullptr, StreamSeek, StreamClose});
   if (!stream) delete cookie;
   return stream;
+}
+
+bool ImageRunInHostFile(const ImageRun& run, int* fd, uint64_t* at, uint64_t* size) {
+  if (!run.image || run.image->track.sectorSize != 2048) return false;
+  const uint64_t pos = std::min(run.pos, run.size);
+  *fd = run.image->track.fd.Get();
+  *at = run.image->track.start + run.start + pos;
+  *size = run.size - pos;
+  return true;
 }
 
 uint64_t ImageBytes(int drive) {

@@ -50,6 +50,12 @@ ssize_t ReadImageRun(ImageRun* run, void* buffer, size_t count);
 off_t SeekImageRun(ImageRun* run, off_t offset, int whence);
 // The C stream of a run, read only; null with errno.
 std::FILE* ImageRunStream(const ImageRun& run);
+// Where a run's bytes from its position to its end lie in the host file
+// that holds the image: its descriptor (the image's, open while the run
+// holds the image) and the offset there. True only on a track of 2048-byte
+// sectors; a raw track's data is cut by each sector's header and
+// error-correction bytes.
+bool ImageRunInHostFile(const ImageRun& run, int* fd, uint64_t* at, uint64_t* size);
 // DosFindFirst in the folder dirName of an image drive.
 int FindOnImage(const DosName& dirName, const std::string& pattern, uint8_t attributes,
                 DosFindData* found);

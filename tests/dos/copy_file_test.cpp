@@ -16,6 +16,8 @@
 #include "setup/base/heap.h"
 #include "setup/dos/dos_drives.h"
 #include "setup/dos/dos_files.h"
+#include "setup/dos/image_drive.h"
+#include "tests/support/disc_images.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/fresh_modules.h"
 #include "tests/support/temp_dir.h"
@@ -146,34 +148,110 @@ bool RefuseCalls(const std::vector<long>& refused, int refusal) {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-int CopyRefusing(const std::vector<long>& refused, int refusal, const TempDrive& drive) {
+int CopyRefusing(const std::vector<long>& refused, int refusal, const TempDrive& drive,
+                 const char* source = "SRC.BIN", const std::string& bytes = "") {
   if (!RefuseCalls(refused, refusal)) return 10;
-  if (CopyFile("SRC.BIN", "DST.BIN") != kCopyOk) return 11;
-  if (drive.Read("DST.BIN") != drive.Read("SRC.BIN")) return 12;
+  if (CopyFile(source, "DST.BIN") != kCopyOk) return 11;
+  if (drive.Read("DST.BIN") != (bytes.empty() ? drive.Read(source) : bytes)) return 12;
   return 0;
 }
 
-TEST_F(CopyFileTest, InsideTheKernelWhereItCanElseThroughTheLoop) {
-  // Larger than one stream buffer, with no two blocks alike.
+// Each way to copy, and the calls refused so that no other way could succeed.
+const struct {
+  const char* way;
+  std::vector<long> refused;
+  int refusal;
+} kWays[] = {
+    {"copy_file_range", {SYS_write, SYS_sendfile}, EPERM},
+    {"sendfile, where copy_file_range cannot cross file systems",
+     {SYS_write, SYS_copy_file_range},
+     EXDEV},
+    {"sendfile, where there is no copy_file_range", {SYS_write, SYS_copy_file_range}, ENOSYS},
+    {"the loop", {SYS_copy_file_range, SYS_sendfile}, EINVAL},
+};
+
+// Larger than one stream buffer, with no two blocks alike, and not a whole
+// number of sectors.
+std::string LargeBytes() {
   std::string bytes(3 * 1024 * 1024 + 4099, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + i / 4096);
-  drive_.Write("SRC.BIN", bytes);
-  const struct {
-    const char* way;
-    std::vector<long> refused;
-    int refusal;
-  } cases[] = {
-      {"copy_file_range", {SYS_write, SYS_sendfile}, EPERM},
-      {"sendfile, where copy_file_range cannot cross file systems",
-       {SYS_write, SYS_copy_file_range},
-       EXDEV},
-      {"sendfile, where there is no copy_file_range", {SYS_write, SYS_copy_file_range}, ENOSYS},
-      {"the loop", {SYS_copy_file_range, SYS_sendfile}, EINVAL},
-  };
-  for (const auto& c : cases) {
+  return bytes;
+}
+
+TEST_F(CopyFileTest, InsideTheKernelWhereItCanElseThroughTheLoop) {
+  drive_.Write("SRC.BIN", LargeBytes());
+  for (const auto& c : kWays) {
     SCOPED_TRACE(c.way);
     EXPECT_EXIT(std::exit(CopyRefusing(c.refused, c.refusal, drive_)), ::testing::ExitedWithCode(0),
                 "");
+  }
+}
+
+// A CD image of 2048-byte sectors, mounted as D:, holding DATA\BIG.DAT
+// (LargeBytes) with another file after it; *iso is the image.
+void MountImageOfLargeFile(const TempDir& tree, std::string* iso) {
+  tree.Write("medium/DATA/BIG.DAT", LargeBytes());
+  tree.Write("medium/DATA/NEXT.DAT", std::string(5000, 'N'));
+  tree.Write("medium/README.TXT", "read me\r\n");
+  *iso = tree.Path("medium.iso");
+  ASSERT_TRUE(testsupport::MakeIso(testsupport::IsoMaker::Genisoimage, tree.Path("medium"), *iso));
+  std::string error;
+  ASSERT_TRUE(MountImageDrive(3, *iso, &error)) << error;
+}
+
+// A file of an image that lies in one run of 2048-byte sectors is copied
+// from the image file inside the kernel too, the same ways: exactly its own
+// bytes, though the sector's padding and the next file follow them there. On
+// the image, and on a sheet whose MODE1/2048 track starts two seconds into
+// its file.
+TEST_F(CopyFileTest, AFileOfAnImageIsCopiedInsideTheKernelFromTheImage) {
+  TempDir tree("image-");
+  std::string iso;
+  ASSERT_NO_FATAL_FAILURE(MountImageOfLargeFile(tree, &iso));
+  tree.Write("T.BIN", std::string(150 * 2048, 'P') + tree.Read("medium.iso"));
+  tree.Write("t.cue", testsupport::CueSheet("T.BIN", testsupport::kMode1Cooked, 150));
+  const std::string bytes = LargeBytes();
+  for (const std::string& image : {iso, tree.Path("t.cue")}) {
+    SCOPED_TRACE(image);
+    std::string error;
+    ASSERT_TRUE(MountImageDrive(3, image, &error)) << error;
+    for (const auto& c : kWays) {
+      SCOPED_TRACE(c.way);
+      EXPECT_EXIT(std::exit(CopyRefusing(c.refused, c.refusal, drive_, "D:\\DATA\\BIG.DAT", bytes)),
+                  ::testing::ExitedWithCode(0), "");
+    }
+  }
+}
+
+// What fails is told as for a copy from a folder: a full disk, and an image
+// cut short since it was mounted, where the loop goes on after what the
+// kernel copied and never copies a byte twice.
+TEST_F(CopyFileTest, ACopyFromAnImageFailsAsOneFromAFolder) {
+  TempDir tree("image-");
+  std::string iso;
+  ASSERT_NO_FATAL_FAILURE(MountImageOfLargeFile(tree, &iso));
+  const std::string bytes = LargeBytes();
+  {
+    testsupport::FileSizeLimit fullDisk(10000);
+    ASSERT_TRUE(fullDisk.Applied());
+    const int16_t code = Copy("D:\\DATA\\BIG.DAT", "DST.BIN");
+    fullDisk.Lift();
+    EXPECT_TRUE(code == kCopyWriteOutput || code == kCopyCloseOutput) << code;
+    EXPECT_EQ(report_.rfind("DST.BIN: ", 0), 0u) << report_;
+    EXPECT_NE(report_.find("failed on output file: File too large\n"), std::string::npos)
+        << report_;
+    EXPECT_FALSE(drive_.Exists("DST.BIN"));
+  }
+  const std::size_t at = tree.Read("medium.iso").find(bytes.substr(0, 4096));
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t kept = 1024 * 1024 + 100;
+  std::filesystem::resize_file(iso, at + kept);
+  const int16_t code = Copy("D:\\DATA\\BIG.DAT", "DST.BIN");
+  EXPECT_TRUE(code == kCopyOk || code == kCopyReadInput) << code << report_;
+  if (drive_.Exists("DST.BIN")) {
+    const std::string copied = drive_.Read("DST.BIN");
+    EXPECT_LE(copied.size(), kept);
+    EXPECT_TRUE(bytes.compare(0, copied.size(), copied) == 0);
   }
 }
 
