@@ -1,6 +1,6 @@
 #include "viewtext/help_text.h"
 
-const char HelpText[] =
+const char kHelpText[] =
     "Usage: viewtext FILENAME\n"
     "Shows the text file FILENAME (CR LF is read as a newline, a Ctrl-Z ends the text), then\n"
     "waits for one key and tells by the exit status whether it was Enter.\n"

@@ -1,4 +1,4 @@
 // What "viewtext --help" prints.
 #pragma once
 
-extern const char HelpText[];
+extern const char kHelpText[];

@@ -8,26 +8,25 @@
 // unless the caller ignores SIGPIPE (that is a write error then).
 // "viewtext --help" prints how to use it and "viewtext --version" the version, both ending with 0
 // (files of those names are ./--help and ./--version).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "viewtext/console_key.h"
 #include "viewtext/help_text.h"
 #include "viewtext/text_copy.h"
 #include "viewtext/text_file.h"
 #include "viewtext/write_all.h"
 
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
-constexpr int WriteFailed = 2;
+constexpr int kWriteFailed = 2;
 
 // Writes text to standard output; on an error says what could not be written and why.
 bool Put(const char* text, std::size_t size, const char* what) {
-  if (WriteAll(STDOUT_FILENO, text, size)) {
-    return true;
-  }
+  if (WriteAll(STDOUT_FILENO, text, size)) return true;
   std::fprintf(stderr, "viewtext: cannot write the %s: %s\n", what, std::strerror(errno));
   return false;
 }
@@ -37,31 +36,29 @@ bool Put(const char* text, const char* what) { return Put(text, std::strlen(text
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    return Put(HelpText, "help text") ? 0 : WriteFailed;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    return Put("viewtext " PROGRAM_VERSION "\n", "version") ? 0 : WriteFailed;
-  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+    return Put(kHelpText, "help text") ? 0 : kWriteFailed;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    return Put("viewtext " PROGRAM_VERSION "\n", "version") ? 0 : kWriteFailed;
   if (argc != 2) {
     std::fputs("Usage: viewtext FILENAME\n", stdout);
     return 1;
   }
   TextFile file;
-  if (!TextOpen(file, argv[1])) {
+  if (!TextOpen(&file, argv[1])) {
     std::printf("Can't open %s !!\n", argv[1]);
     return 1;
   }
   // The text goes out in blocks, to a terminal too (one write per block, not per line). The DOS
   // program read lines of at most 79 characters and wrote each piece unchanged: the output is the
   // same.
-  if (const int error = CopyText(file, STDOUT_FILENO); error != 0) {
-    TextClose(file);
+  if (const int error = CopyText(&file, STDOUT_FILENO); error != 0) {
+    TextClose(&file);
     std::fprintf(stderr, "viewtext: cannot write the text: %s\n", std::strerror(error));
-    return WriteFailed;
+    return kWriteFailed;
   }
-  TextClose(file);
+  TextClose(&file);
 
   std::optional<int> key = WaitConsoleKey(STDIN_FILENO);
-  return key == EnterKey ? 0 : 1;
+  return key == kEnterKey ? 0 : 1;
 }

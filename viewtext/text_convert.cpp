@@ -13,9 +13,7 @@ namespace {
 // One byte at a time over [at, stop), looking at the byte after a CR while it is before end.
 char* ConvertBytes(const char* at, const char* stop, const char* end, char* to) {
   for (; at < stop; ++at) {
-    if (*at != '\r' || at + 1 == end || at[1] != '\n') {
-      *to++ = *at;
-    }
+    if (*at != '\r' || at + 1 == end || at[1] != '\n') *to++ = *at;
   }
   return to;
 }
@@ -45,46 +43,46 @@ Cut CutAt(std::uint64_t pairs, int width) {
 
 #if NEWLINE_VECTORS
 __attribute__((target("sse2"))) Chunks ConvertSse2(const char* at, const char* end, char* to) {
-  constexpr int Width = 16;
+  constexpr int kWidth = 16;
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  for (; end - at > Width; at += Width) {
+  for (; end - at > kWidth; at += kWidth) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     const auto pairs = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(next, lf))));
     if ((pairs & (pairs - 1)) != 0) {
-      to = ConvertBytes(at, at + Width, end, to);
+      to = ConvertBytes(at, at + kWidth, end, to);
       continue;
     }
-    const Cut cut = CutAt(pairs, Width);
+    const Cut cut = CutAt(pairs, kWidth);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + cut.at),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + cut.at + cut.dropped)));
-    to += Width - cut.dropped;
+    to += kWidth - cut.dropped;
   }
   return {at, to};
 }
 
 __attribute__((target("avx2"))) Chunks ConvertAvx2(const char* at, const char* end, char* to) {
-  constexpr int Width = 32;
+  constexpr int kWidth = 32;
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
-  for (; end - at > Width; at += Width) {
+  for (; end - at > kWidth; at += kWidth) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     const auto pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(
         _mm256_and_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(next, lf))));
     if ((pairs & (pairs - 1)) != 0) {
-      to = ConvertBytes(at, at + Width, end, to);
+      to = ConvertBytes(at, at + kWidth, end, to);
       continue;
     }
-    const Cut cut = CutAt(pairs, Width);
+    const Cut cut = CutAt(pairs, kWidth);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), bytes);
     _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(to + cut.at),
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + cut.at + cut.dropped)));
-    to += Width - cut.dropped;
+    to += kWidth - cut.dropped;
   }
   return {at, to};
 }
@@ -121,11 +119,10 @@ std::size_t ConvertNewlinesBy(NewlineStep step, const char* from, std::size_t si
   const char* const end = from + size;
   Chunks done{from, out};
 #if NEWLINE_VECTORS
-  if (step == NewlineStep::Avx2) {
+  if (step == NewlineStep::Avx2)
     done = ConvertAvx2(from, end, out);
-  } else if (step == NewlineStep::Sse2) {
+  else if (step == NewlineStep::Sse2)
     done = ConvertSse2(from, end, out);
-  }
 #else
   (void)step;
 #endif

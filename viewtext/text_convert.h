@@ -5,11 +5,11 @@
 
 // Bytes past the end of its input that ConvertNewlines may read, and past the end of its output
 // that it may write. What it reads there does not count; what it writes there is not text.
-constexpr std::size_t NewlineSlack = 32;
+constexpr std::size_t kNewlineSlack = 32;
 
 // Copies size bytes at from into out, which may not overlap them, leaving out each CR that an LF
 // follows, and returns how many bytes out holds. Every other byte is copied, a CR at the very end
-// too (what follows it is not known here). Both from and out need NewlineSlack bytes of room
+// too (what follows it is not known here). Both from and out need kNewlineSlack bytes of room
 // past size.
 std::size_t ConvertNewlines(const char* from, std::size_t size, char* out);
 

@@ -5,4 +5,4 @@
 
 // Reads the whole text of file and writes it to fd, one write per block. Returns 0 when all of
 // it went out, else the errno of the write that failed; no more of the file is read after that.
-int CopyText(TextFile& file, int fd);
+int CopyText(TextFile* file, int fd);

@@ -7,17 +7,17 @@
 
 // How much of the file one read takes. Writes of this size also let the kernel keep a copy in
 // large page-cache pages.
-constexpr std::size_t TextBlockSize = 1024 * 1024;
+constexpr std::size_t kTextBlockSize = 1024 * 1024;
 
 // Where in TextBlock::read a block's bytes go: one cache line in, so that the read lands on an
 // aligned address (an unaligned one makes the kernel's copy slow) and a CR held from the last
 // block fits in front of it.
-constexpr std::size_t TextReadOffset = 64;
+constexpr std::size_t kTextReadOffset = 64;
 
 // The bytes one block is read into and the text it becomes.
 struct TextBlock {
-  alignas(64) char read[TextReadOffset + TextBlockSize + NewlineSlack];
-  alignas(64) char text[1 + TextBlockSize + NewlineSlack];
+  alignas(64) char read[kTextReadOffset + kTextBlockSize + kNewlineSlack];
+  alignas(64) char text[1 + kTextBlockSize + kNewlineSlack];
 };
 
 struct TextFile {
@@ -27,13 +27,13 @@ struct TextFile {
 };
 
 // Opens name for reading; false when it cannot be opened (a directory cannot be, as under DOS).
-bool TextOpen(TextFile& file, const char* name);
+bool TextOpen(TextFile* file, const char* name);
 
-// Reads up to TextBlockSize bytes of the file and turns them into text in block.text: CR LF
+// Reads up to kTextBlockSize bytes of the file and turns them into text in block->text: CR LF
 // becomes "\n" and a Ctrl-Z ends the text for good; a CR not followed by LF stays a CR (also at
 // the end of the file and before a Ctrl-Z), and a bare LF is passed on. Returns how many
-// characters of text block.text holds, 0 only at the end of the text. A NUL byte of the file is
+// characters of text block->text holds, 0 only at the end of the text. A NUL byte of the file is
 // text like any other.
-std::size_t TextReadBlock(TextFile& file, TextBlock& block);
+std::size_t TextReadBlock(TextFile* file, TextBlock* block);
 
-void TextClose(TextFile& file);
+void TextClose(TextFile* file);

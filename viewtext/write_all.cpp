@@ -1,15 +1,14 @@
 #include "viewtext/write_all.h"
 
 #include <unistd.h>
+
 #include <cerrno>
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t done = write(fd, data, size);
     if (done < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
+      if (errno == EINTR) continue;
       return false;
     }
     data += done;

@@ -10,7 +10,11 @@ uint16_t StringListCount(const char* list) {
   return count;
 }
 
+namespace {
+
 void SetStringListCount(char* list, uint16_t count) { std::memcpy(list, &count, 2); }
+
+}  // namespace
 
 char* StringListItem(const char* list, int n) {
   if (!list || n <= 0 || n > StringListCount(list)) return nullptr;

@@ -8,7 +8,6 @@
 using ChoiceList = int16_t;  // ChoiceList* points at the count word
 
 uint16_t StringListCount(const char* list);
-void SetStringListCount(char* list, uint16_t count);
 // Item n (from 1), or null for a null list, n = 0 or n above the count.
 char* StringListItem(const char* list, int n);
 

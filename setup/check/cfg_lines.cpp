@@ -22,10 +22,16 @@ CfgLines ReadCfgLines(CfgFile* cfg) {
   return lines;
 }
 
+namespace {
+
+// The index of the line that starts at offset position (the line after one
+// just read), or text.size() past the end.
 std::size_t LineAt(const CfgLines& lines, uint32_t position) {
   const auto at = std::lower_bound(lines.start.begin(), lines.start.end(), position);
   return static_cast<std::size_t>(at - lines.start.begin());
 }
+
+}  // namespace
 
 long SectionHeaderLine(CfgFile* cfg, const CfgLines& lines, const char* name) {
   if (!CfgFindSection(cfg, name)) return -1;

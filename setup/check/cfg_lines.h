@@ -19,10 +19,6 @@ struct CfgLines {
 // Every line of an open cfg, from the top; position is left at the end.
 CfgLines ReadCfgLines(CfgFile* cfg);
 
-// The index of the line that starts at offset position (the line after one
-// just read), or text.size() past the end.
-std::size_t LineAt(const CfgLines& lines, uint32_t position);
-
 // The index of the header line of the section CfgFindSection finds for name,
 // or -1 when there is none. cfg's position is moved as CfgFindSection moves it.
 long SectionHeaderLine(CfgFile* cfg, const CfgLines& lines, const char* name);

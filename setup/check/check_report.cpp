@@ -2,11 +2,15 @@
 
 #include "setup/base/printable_text.h"
 
+namespace {
+
 std::string FormatProblem(const Problem& problem) {
   std::string text = problem.file + ":";
   if (problem.line > 0) text += std::to_string(problem.line) + ":";
   return text + " " + problem.message;
 }
+
+}  // namespace
 
 void PrintProblems(const Problems& problems, const std::string& mediumHost, std::FILE* out) {
   // A medium's names and texts are written as printable text: a control byte

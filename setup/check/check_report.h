@@ -14,7 +14,5 @@ struct Problem {
 
 using Problems = std::vector<Problem>;
 
-std::string FormatProblem(const Problem& problem);
-
 // Each problem on its line, then the count line naming where the medium is.
 void PrintProblems(const Problems& problems, const std::string& mediumHost, std::FILE* out);

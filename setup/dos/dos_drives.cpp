@@ -27,16 +27,8 @@ void MountDrive(int drive, DriveKind kind, const std::string& hostRoot, bool wri
   state.drives[drive] = DosDrive{kind, root, writeProtected, "", false};
 }
 
-void UnmountDrive(int drive) {
-  if (InRange(drive)) state.drives[drive] = DosDrive{};
-}
-
 void MarkImageDrive(int drive) {
   if (InRange(drive)) state.drives[drive].image = true;
-}
-
-void SetWriteProtect(int drive, bool writeProtected) {
-  if (InRange(drive)) state.drives[drive].writeProtected = writeProtected;
 }
 
 void SetDriveCurrentDir(int drive, const std::string& dir) {

@@ -29,11 +29,9 @@ bool DriveExists(int drive);
 // created here). The current directory of the drive becomes its root.
 void MountDrive(int drive, DriveKind kind, const std::string& hostRoot,
                 bool writeProtected = false);
-void UnmountDrive(int drive);
 // The mapped drive's hostRoot is a disc image, not a folder: for
 // MountImageDrive, which keeps the image itself.
 void MarkImageDrive(int drive);
-void SetWriteProtect(int drive, bool writeProtected);
 // The directory is stored as given: callers pass a canonical DOS path.
 void SetDriveCurrentDir(int drive, const std::string& dir);
 

@@ -321,25 +321,6 @@ bool DosNameMatches(const std::string& pattern, const std::string& name) {
   return true;
 }
 
-HostResult ListBeneath(const HostRoot& root, const std::string& rel,
-                       std::vector<HostEntry>* entries) {
-  entries->clear();
-  HostFd fd(OpenBeneath(root, rel, O_RDONLY | O_DIRECTORY));
-  if (!fd.Valid()) return ErrnoResult(errno);
-  bool exactOnly = false;
-  return ListOpenFolder(root, rel, std::move(fd), entries, &exactOnly);
-}
-
-HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
-                             std::vector<HostEntry>* entries) {
-  entries->clear();
-  if (!Inside(rootReal, hostDir)) return HostResult::PathNotFound;
-  HostRoot root;
-  if (!OpenHostRoot(rootReal, &root)) return ErrnoResult(errno);
-  const size_t skip = rootReal == "/" ? 1 : rootReal.size() + 1;
-  return ListBeneath(root, hostDir.size() > rootReal.size() ? hostDir.substr(skip) : "", entries);
-}
-
 HostResult OpenDriveRoot(int drive, HostRoot* root) {
   const DosDrive& entry = DriveEntry(drive);
   if (entry.kind == DriveKind::None) return HostResult::PathNotFound;
@@ -347,12 +328,17 @@ HostResult OpenDriveRoot(int drive, HostRoot* root) {
   return HostResult::Ok;
 }
 
+namespace {
+
+// The drive's host directory, resolved.
 HostResult DriveRoot(int drive, std::string* rootReal) {
   HostRoot root;
   const HostResult result = OpenDriveRoot(drive, &root);
   if (result == HostResult::Ok) *rootReal = root.real;
   return result;
 }
+
+}  // namespace
 
 HostResult MapBeneath(const HostRoot& root, const DosName& name, HostName* host) {
   const std::vector<std::string> parts = SplitComponents(name.path.c_str());

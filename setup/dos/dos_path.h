@@ -64,20 +64,14 @@ struct HostEntry {
 enum class HostResult { Ok, PathNotFound, AccessDenied, NotReady, IoError };
 
 // The visible entries of the directory rel (host names joined by "/", "" for
-// the root) beneath the root, sorted by DOS name.
-HostResult ListBeneath(const HostRoot& root, const std::string& rel,
-                       std::vector<HostEntry>* entries);
-// The same, from the listing kept for the folder while its names have not
-// changed (a fresh listing otherwise, then kept).
+// the root) beneath the root, sorted by DOS name: the listing kept for the
+// folder while its names have not changed (a fresh listing otherwise, then
+// kept).
 HostResult ListKeptBeneath(const HostRoot& root, const std::string& rel,
                            std::vector<HostEntry>* entries);
 // Setup has made, removed or renamed a name in the folder open as folderFd:
 // what is kept of its listing is brought up to date.
 void NoteNamesChanged(int folderFd);
-// The same for a host directory inside the root folder rootReal (a resolved
-// path).
-HostResult ListHostDirectory(const std::string& rootReal, const std::string& hostDir,
-                             std::vector<HostEntry>* entries);
 
 struct HostName {
   std::string relPath;   // beneath the drive's root; for a missing last
@@ -90,8 +84,6 @@ struct HostName {
 
 // The drive's host directory, open; NotReady when it is gone.
 HostResult OpenDriveRoot(int drive, HostRoot* root);
-// The same directory, resolved.
-HostResult DriveRoot(int drive, std::string* rootReal);
 
 // PathNotFound when a directory component does not exist.
 HostResult MapBeneath(const HostRoot& root, const DosName& name, HostName* host);

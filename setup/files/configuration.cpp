@@ -91,36 +91,54 @@ bool AppendPrinterBlock(uint16_t handle, const SetupState& state) {
   return ok;
 }
 
-enum class SaveResult { Ok, CreateFailed, WriteFailed };
-
-// Writes one file under a working name (tempName, or the next free one),
-// flushes it and only then renames it over the old one, in one step, so that
-// a full or failing disk, a kill or a power cut never leaves a user with a
-// truncated file, or none, instead of the previous selections.
-SaveResult SaveFile(const char* name, const char* tempName, const unsigned char* data,
-                    uint16_t size, const SetupState* blockState) {
-  uint16_t handle = 0;
-  if (DosCreateReplacement(name, &handle, tempName) != kDosOk) return SaveResult::CreateFailed;
-  bool ok = WriteAll(handle, data, size);
-  if (ok && blockState) ok = AppendPrinterBlock(handle, *blockState);
-  if (!ok) {
-    DosDropReplacement(handle);
-    return SaveResult::WriteFailed;
+// One save, written under a working name (tempName, or the next free one),
+// flushed and only then renamed over the old file, in one step, so that a
+// full or failing disk, a kill or a power cut never leaves a user with a
+// truncated file, or none, instead of the previous selections. A save not
+// placed is given up, also when the program ends in the middle of it (the
+// end of the program removes a working file).
+class SaveFile {
+ public:
+  // Ends the program with the create error when the working file cannot be
+  // made.
+  SaveFile(const char* name, const char* tempName) {
+    if (DosCreateReplacement(name, &handle_, tempName) != kDosOk) FatalExit(kCreateError);
+    open_ = true;
   }
-  switch (DosPlaceReplacement(handle)) {
-    case kDosOk:
-      return SaveResult::Ok;
-    case kDosAccessDenied:  // a read-only old file, for instance: it stays as it is
-      return SaveResult::CreateFailed;
-    default:  // the flush or the close failed
-      return SaveResult::WriteFailed;
+  ~SaveFile() {
+    if (open_) DosDropReplacement(handle_);
   }
-}
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
 
-void Check(SaveResult result) {
-  if (result == SaveResult::CreateFailed) FatalExit(kCreateError);
-  if (result == SaveResult::WriteFailed) FatalExit(kWriteError);
-}
+  uint16_t Handle() const { return handle_; }
+
+  // A failing or short write ends the program with the write error.
+  void Write(const unsigned char* data, uint16_t size) const {
+    if (!WriteAll(handle_, data, size)) FatalExit(kWriteError);
+  }
+
+  // The file put in the old one's place. A read-only old file, for
+  // instance, stays as it is (the create error); a failing flush or close is
+  // the write error.
+  void Place() {
+    open_ = false;
+    switch (DosPlaceReplacement(handle_)) {
+      case kDosOk:
+        return;
+      case kDosAccessDenied:
+        FatalExit(kCreateError);
+        return;
+      default:
+        FatalExit(kWriteError);
+        return;
+    }
+  }
+
+ private:
+  uint16_t handle_ = 0;
+  bool open_ = false;
+};
 
 }  // namespace
 
@@ -149,8 +167,15 @@ void WriteConfiguration(SetupState* state) {
   head.memoryMode = static_cast<int16_t>(state->memoryMode - 1);
   unsigned char image[32];
   StateImage(head, image);
-  Check(SaveFile("CONFIG.DAT", "CONFIG.$$$", image, kHeadSize, state));
+  {
+    SaveFile config("CONFIG.DAT", "CONFIG.$$$");
+    config.Write(image, kHeadSize);
+    WritePrinterBlock(config.Handle(), state);
+    config.Place();
+  }
 
   StateImage(*state, image);
-  Check(SaveFile("SETUP.DAT", "SETUP.$$$", image, sizeof image, nullptr));
+  SaveFile setup("SETUP.DAT", "SETUP.$$$");
+  setup.Write(image, sizeof image);
+  setup.Place();
 }

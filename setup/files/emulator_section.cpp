@@ -50,6 +50,9 @@ const char* EmulatedCardName(EmulatedCard card) {
   return "none";
 }
 
+namespace {
+
+// The card a word names, A-Z folded; false for a word that names none.
 bool EmulatedCardOf(const std::string& word, EmulatedCard* card) {
   std::string folded = word;
   for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -61,6 +64,8 @@ bool EmulatedCardOf(const std::string& word, EmulatedCard* card) {
   }
   return false;
 }
+
+}  // namespace
 
 bool IsSoundBlaster(EmulatedCard card) {
   switch (card) {

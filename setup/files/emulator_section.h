@@ -12,8 +12,6 @@ enum class EmulatedCard { Sb1, Sb2, SbPro1, SbPro2, Sb16, Gb, Gus, Adlib, Mpu401
 
 // The kind's word as the section writes it (sb16, gus, none...).
 const char* EmulatedCardName(EmulatedCard card);
-// The card a word names, A-Z folded; false for a word that names none.
-bool EmulatedCardOf(const std::string& word, EmulatedCard* card);
 // The Sound Blaster kinds, which the emulator's [sblaster] section gives.
 bool IsSoundBlaster(EmulatedCard card);
 

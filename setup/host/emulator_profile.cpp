@@ -147,8 +147,9 @@ bool ReadSetupLine(const std::string& line, ProfilePlan* plan, bool* sawMedium,
   // Lines of a later setup it does not know are left to it.
   return true;
 }
-}  // namespace
 
+// The emulator's line that maps one drive (mount, with the kind's -t; a CD
+// image by imgmount).
 std::string MountLine(const ProfileDrive& drive) {
   // The emulator reads an ISO 9660 image and a CUE sheet alike as "iso".
   if (drive.image) return "imgmount " + Letter(drive.drive) + " \"" + drive.dir + "\" -t iso";
@@ -166,6 +167,8 @@ std::string MountLine(const ProfileDrive& drive) {
   }
   return line;
 }
+
+}  // namespace
 
 bool ProfileText(const EmulatorProfile& profile, std::string* text, std::string* error) {
   const ProfilePlan& plan = profile.plan;
@@ -275,6 +278,10 @@ bool WriteProfileFile(const std::string& path, const std::string& text, std::str
   return false;
 }
 
+namespace {
+
+// A host file name made from the product's ExeName: its letters, digits, "-"
+// and "_", anything else as "_"; "product" when it is empty.
 std::string ProductFileStem(const std::string& exeName) {
   std::string stem;
   for (const char c : exeName) {
@@ -283,6 +290,8 @@ std::string ProductFileStem(const std::string& exeName) {
   }
   return stem.empty() ? "product" : stem;
 }
+
+}  // namespace
 
 std::string DefaultProfilePath(const std::string& exeName) {
   return XdgDir("XDG_CONFIG_HOME", ".config") + "/dos-setup/" + ProductFileStem(exeName) + ".conf";

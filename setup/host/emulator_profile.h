@@ -52,10 +52,6 @@ struct EmulatorProfile {
 // or a control character): the mount line would do something else.
 bool ProfileText(const EmulatorProfile& profile, std::string* text, std::string* error);
 
-// The emulator's line that maps one drive (mount, with the kind's -t; a CD
-// image by imgmount).
-std::string MountLine(const ProfileDrive& drive);
-
 enum class ProfileRead { Missing, NotAProfile, Read };
 
 // Reads the "# setup:" lines of the file at path. Missing when there is no
@@ -68,9 +64,6 @@ ProfileRead ReadProfile(const std::string& path, ProfilePlan* plan, std::string*
 // fails (the temporary file is removed then, and path is as it was).
 bool WriteProfileFile(const std::string& path, const std::string& text, std::string* error);
 
-// A host file name made from the product's ExeName: its letters, digits, "-"
-// and "_", anything else as "_"; "product" when it is empty.
-std::string ProductFileStem(const std::string& exeName);
 // $XDG_CONFIG_HOME/dos-setup/STEM.conf (~/.config without it).
 std::string DefaultProfilePath(const std::string& exeName);
 // $XDG_DATA_HOME/dos-setup/STEM (~/.local/share without it): drive C: of the

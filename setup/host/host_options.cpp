@@ -386,6 +386,7 @@ const char* HostOptionsUsage() {
          "                       a line, then a count\n"
          "  -h, --help           show this text\n"
          "  --version            show the version\n"
+         "Names are written out in full; a value may also follow \"=\" (--record=FILE).\n"
          "\n"
          "Without --drive C=DIR, drive C: is $XDG_DATA_HOME/dos-setup/EXENAME\n"
          "(~/.local/share/dos-setup/EXENAME), one folder per product, made on first use.\n"

@@ -53,79 +53,197 @@ HostPlan Answer(HostOptionsResult result) {
   return plan;
 }
 
+// The plan as far as it is read, and what the host is asked.
+struct PlanReader {
+  HostPlan plan;
+  DirectoryTest isDirectory = nullptr;
+  ImageFileTest isImageFile = nullptr;
+  bool valueGiven = false;  // the option in hand has a value, empty or not
+};
+
+// One option's step: "" when it is taken, else why it is refused. Help and
+// Version end the reading through the plan's result.
+using OptionStep = std::string (*)(const std::string& option, const std::string& value,
+                                   PlanReader* reader);
+
+// Optional: the value follows "=", else it is the next word when that is no
+// option.
+enum class OptionValue { None, Required, Optional };
+
+struct HostOption {
+  const char* name;
+  OptionValue value;
+  OptionStep step;
+};
+
+std::string TakeHelp(const std::string&, const std::string&, PlanReader* reader) {
+  reader->plan.result = HostOptionsResult::Help;
+  return "";
+}
+
+std::string TakeVersion(const std::string&, const std::string&, PlanReader* reader) {
+  reader->plan.result = HostOptionsResult::Version;
+  return "";
+}
+
+std::string TakeCheck(const std::string&, const std::string& value, PlanReader* reader) {
+  reader->plan.check = true;
+  if (reader->valueGiven) reader->plan.medium = value;
+  return "";
+}
+
+std::string TakeNoMouse(const std::string&, const std::string&, PlanReader* reader) {
+  reader->plan.terminal.mouse = false;
+  return "";
+}
+
+std::string TakePlain(const std::string&, const std::string&, PlanReader* reader) {
+  reader->plan.terminal.plain = true;
+  return "";
+}
+
+// --record FILE and --answers FILE, one of them once.
+std::string TakeAnswers(const std::string& option, const std::string& value, PlanReader* reader) {
+  if (reader->plan.answers.use != AnswersUse::None)
+    return "--record and --answers are given together or twice";
+  const bool record = option == "--record";
+  if (value.empty() || (record && value == "-"))
+    return option + " wants a file name, not \"" + value + "\"";
+  reader->plan.answers = {record ? AnswersUse::Record : AnswersUse::Replay, value};
+  return "";
+}
+
+std::string TakeProfile(const std::string&, const std::string& value, PlanReader* reader) {
+  if (value.empty()) return "--profile wants a file name";
+  reader->plan.profile = value;
+  return "";
+}
+
+std::string TakeMedium(const std::string&, const std::string& value, PlanReader* reader) {
+  const ImageFileTest isImageFile = reader->isImageFile;
+  if (!reader->isDirectory(value) && !(isImageFile && isImageFile(value)))
+    return "--medium: \"" + value + "\" is not a directory" + (isImageFile ? " or a CD image" : "");
+  reader->plan.medium = value;
+  return "";
+}
+
+// A drive of the given kind, its letter given once.
+std::string TakeMount(DriveKind kind, const std::string& option, const std::string& value,
+                      PlanReader* reader) {
+  HostMount mount;
+  std::string error;
+  if (!ParseMount(option, value, kind, reader->isDirectory, reader->isImageFile, &mount, &error))
+    return error;
+  for (const auto& other : reader->plan.mounts) {
+    if (other.drive == mount.drive)
+      return std::string("drive ") + static_cast<char>('A' + mount.drive) + ": is given twice";
+  }
+  reader->plan.mounts.push_back(mount);
+  return "";
+}
+
+std::string TakeDrive(const std::string& option, const std::string& value, PlanReader* reader) {
+  return TakeMount(DriveKind::HardDisk, option, value, reader);
+}
+
+std::string TakeCdRom(const std::string& option, const std::string& value, PlanReader* reader) {
+  return TakeMount(DriveKind::CdRom, option, value, reader);
+}
+
+std::string TakeFloppy(const std::string& option, const std::string& value, PlanReader* reader) {
+  return TakeMount(DriveKind::Floppy, option, value, reader);
+}
+
+// Every option by its exact name: a shortened one is unknown.
+constexpr HostOption kHostOptions[] = {
+    {"-h", OptionValue::None, TakeHelp},
+    {"--help", OptionValue::None, TakeHelp},
+    {"--version", OptionValue::None, TakeVersion},
+    {"--check", OptionValue::Optional, TakeCheck},
+    {"--no-mouse", OptionValue::None, TakeNoMouse},
+    {"--plain", OptionValue::None, TakePlain},
+    {"--record", OptionValue::Required, TakeAnswers},
+    {"--answers", OptionValue::Required, TakeAnswers},
+    {"--profile", OptionValue::Required, TakeProfile},
+    {"--medium", OptionValue::Required, TakeMedium},
+    {"--drive", OptionValue::Required, TakeDrive},
+    {"--cdrom", OptionValue::Required, TakeCdRom},
+    {"--floppy", OptionValue::Required, TakeFloppy},
+};
+
+const HostOption* FindHostOption(const std::string& name) {
+  for (const auto& option : kHostOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// Whether the word is one for the options rather than the program's.
+bool IsOptionWord(const std::string& word) { return word == "-h" || word.starts_with("--"); }
+
+// The value of the option in words[*i], "--opt=value" or "--opt value" (the
+// next word, *i moved past it); *given says whether there is one. False with
+// *error when it is missing or not wanted.
+bool ReadOptionValue(const HostOption& option, const std::vector<std::string>& words, size_t* i,
+                     std::string* value, bool* given, std::string* error) {
+  const std::string& word = words[*i];
+  const size_t equals = word.find('=');
+  const bool hasNext = *i + 1 < words.size();
+  *given = equals != std::string::npos;
+  switch (option.value) {
+    case OptionValue::None:
+      if (equals == std::string::npos) return true;
+      *error = std::string(option.name) + " takes no value";
+      return false;
+    case OptionValue::Required:
+      if (equals != std::string::npos) {
+        *value = word.substr(equals + 1);
+      } else if (hasNext) {
+        *value = words[++*i];
+        *given = true;
+      } else {
+        *error = std::string(option.name) + " wants a value";
+        return false;
+      }
+      return true;
+    case OptionValue::Optional:
+      if (equals != std::string::npos) {
+        *value = word.substr(equals + 1);
+      } else if (hasNext && !words[*i + 1].starts_with("-")) {
+        *value = words[++*i];
+        *given = true;
+      }
+      return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 HostPlan ParseHostOptions(const std::vector<std::string>& words, DirectoryTest isDirectory,
                           ImageFileTest isImageFile) {
-  HostPlan plan;
+  PlanReader reader{HostPlan{}, isDirectory, isImageFile};
+  HostPlan& plan = reader.plan;
   bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& arg = words[i];
-    if (!optionsEnded && arg == "-h") return Answer(HostOptionsResult::Help);
-    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      plan.programArgs.push_back(arg);
+    const std::string& word = words[i];
+    if (optionsEnded || !IsOptionWord(word)) {
+      plan.programArgs.push_back(word);
       continue;
     }
-    if (arg == "--") {
+    if (word == "--") {
       optionsEnded = true;
       continue;
     }
-    if (arg == "--help") return Answer(HostOptionsResult::Help);
-    if (arg == "--version") return Answer(HostOptionsResult::Version);
-    if (arg == "--check") {
-      plan.check = true;
-      if (i + 1 < words.size() && !words[i + 1].starts_with("-")) plan.medium = words[++i];
-      continue;
-    }
-    if (arg == "--no-mouse") {
-      plan.terminal.mouse = false;
-      continue;
-    }
-    if (arg == "--plain") {
-      plan.terminal.plain = true;
-      continue;
-    }
-    const bool answers = arg == "--record" || arg == "--answers";
-    const bool takesValue = answers || arg == "--drive" || arg == "--cdrom" || arg == "--floppy" ||
-                            arg == "--medium" || arg == "--profile";
-    if (!takesValue) return Refused("unknown option " + arg);
-    if (i + 1 >= words.size()) return Refused(arg + " wants a value");
-    const std::string& value = words[++i];
-    if (answers) {
-      if (plan.answers.use != AnswersUse::None)
-        return Refused("--record and --answers are given together or twice");
-      if (value.empty() || (arg == "--record" && value == "-"))
-        return Refused(arg + " wants a file name, not \"" + value + "\"");
-      plan.answers = {arg == "--record" ? AnswersUse::Record : AnswersUse::Replay, value};
-      continue;
-    }
-    if (arg == "--profile") {
-      if (value.empty()) return Refused("--profile wants a file name");
-      plan.profile = value;
-      continue;
-    }
-    if (arg == "--medium") {
-      if (!isDirectory(value) && !(isImageFile && isImageFile(value))) {
-        return Refused("--medium: \"" + value + "\" is not a directory" +
-                       (isImageFile ? " or a CD image" : ""));
-      }
-      plan.medium = value;
-      continue;
-    }
-    const DriveKind kind = arg == "--drive"   ? DriveKind::HardDisk
-                           : arg == "--cdrom" ? DriveKind::CdRom
-                                              : DriveKind::Floppy;
-    HostMount mount;
+    const HostOption* option = FindHostOption(word.substr(0, word.find('=')));
+    if (!option) return Refused("unknown option " + word);
+    std::string value;
     std::string error;
-    if (!ParseMount(arg, value, kind, isDirectory, isImageFile, &mount, &error))
+    if (!ReadOptionValue(*option, words, &i, &value, &reader.valueGiven, &error))
       return Refused(error);
-    for (const auto& other : plan.mounts) {
-      if (other.drive == mount.drive) {
-        return Refused(std::string("drive ") + static_cast<char>('A' + mount.drive) +
-                       ": is given twice");
-      }
-    }
-    plan.mounts.push_back(mount);
+    error = option->step(option->name, value, &reader);
+    if (!error.empty()) return Refused(error);
+    if (plan.result != HostOptionsResult::Ok) return Answer(plan.result);
   }
   if (plan.terminal.plain && plan.answers.use == AnswersUse::Replay)
     return Refused("--plain and --answers are given together");

@@ -18,6 +18,9 @@
 //                        the medium setup would use) and of PRINTER.LST
 //   --help (-h), --version  the usage text, the version
 //   --                   ends the options; what follows goes to the program
+//
+// The names are exact (no shortened forms); a value follows its option as the
+// next word or after "=" (--record=FILE, --check=DIR).
 #pragma once
 
 #include <string>

@@ -54,36 +54,40 @@ bool ReplayedDestination(char* buffer, const char* initial, FieldPosition positi
     }
   }
 }
-}  // namespace
 
-char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position,
-                           const char* prompt) {
-  // The default is what Enter takes, so it is cut to what the field can hold.
-  char initial[kDestinationFieldMax + 1];
-  std::strncpy(initial, initialText, kDestinationFieldMax);
-  initial[kDestinationFieldMax] = '\0';
-
+// The field's old text erased and the default shown highlighted in its place.
+void ShowDefault(const char* buffer, const char* initial, FieldPosition position) {
   TextAttr = kFieldAttr;
   EraseAt(position, buffer);
   TextAttr = HighlightAttr;
   WriteAt(position, initial);
   TextAttr = kFieldAttr;
   HideCursor();
-  if (ReplayedDestination(buffer, initial, position, prompt)) return buffer;
+}
 
-  int n = -1;  // not set while the default is on show
+// How far the field is: the characters in buffer (-1 while the default is on
+// show), and whether Enter has ended it.
+struct FieldEdit {
+  int length = -1;
   bool done = false;
-  while (n < 0 && InstallContinue == 1) {
+};
+
+// The keys while the default is on show: Enter takes it, Backspace or Delete
+// clears it, an accepted character replaces it.
+FieldEdit ReadFirstKey(char* buffer, const char* initial, FieldPosition position,
+                       const char* prompt) {
+  FieldEdit edit;
+  while (edit.length < 0 && InstallContinue == 1) {
     const uint16_t key = GetKey();
     if (key == Key::Backspace || key == Key::Delete) {
       EraseAt(position, initial);
-      n = 0;
+      edit.length = 0;
     } else if (key == Key::Enter) {
       std::strcpy(buffer, initial);
       NoteFieldText(prompt, buffer);
       WriteAt(position, buffer);
-      n = static_cast<int>(std::strlen(buffer));
-      done = true;
+      edit.length = static_cast<int>(std::strlen(buffer));
+      edit.done = true;
     } else if (key == Key::Esc) {
       NoteFieldEsc(prompt);
       AskExit();
@@ -92,10 +96,17 @@ char* EditDestinationField(char* buffer, const char* initialText, FieldPosition 
       SetCursor(position.column, position.row);
       PutChar(key);
       buffer[0] = static_cast<char>(key);
-      n = 1;
+      edit.length = 1;
     }
   }
-  while (!done && n >= 0 && InstallContinue == 1) {
+  return edit;
+}
+
+// The keys after the default is gone, up to Enter: Backspace takes back the
+// last character, accepted ones are added while the field has room.
+void ReadTypedText(char* buffer, FieldPosition position, const char* prompt, FieldEdit* edit) {
+  int& n = edit->length;
+  while (!edit->done && n >= 0 && InstallContinue == 1) {
     SetCursor(position.column + n, position.row);
     const uint16_t key = GetKey();
     if (key == Key::Backspace) {
@@ -110,7 +121,7 @@ char* EditDestinationField(char* buffer, const char* initialText, FieldPosition 
     } else if (key == Key::Enter) {
       buffer[n] = '\0';
       NoteFieldText(prompt, buffer);
-      done = true;
+      edit->done = true;
     } else if (Accepted(key) && n < kDestinationFieldMax) {
       buffer[n] = static_cast<char>(key);
       SetCursor(position.column + n, position.row);
@@ -118,7 +129,21 @@ char* EditDestinationField(char* buffer, const char* initialText, FieldPosition 
       ++n;
     }
   }
-  buffer[n < 0 ? 0 : n] = '\0';
+}
+}  // namespace
+
+char* EditDestinationField(char* buffer, const char* initialText, FieldPosition position,
+                           const char* prompt) {
+  // The default is what Enter takes, so it is cut to what the field can hold.
+  char initial[kDestinationFieldMax + 1];
+  std::strncpy(initial, initialText, kDestinationFieldMax);
+  initial[kDestinationFieldMax] = '\0';
+
+  ShowDefault(buffer, initial, position);
+  if (ReplayedDestination(buffer, initial, position, prompt)) return buffer;
+  FieldEdit edit = ReadFirstKey(buffer, initial, position, prompt);
+  ReadTypedText(buffer, position, prompt, &edit);
+  buffer[edit.length < 0 ? 0 : edit.length] = '\0';
   HideCursor();
   return buffer;
 }

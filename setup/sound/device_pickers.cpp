@@ -127,77 +127,121 @@ void PickerDone(const Picker& p, bool picked) {
     DisarmDriverPutBack(p.driver, p.old);
 }
 
+// A .OLD copy lives only while a picker runs: one found now was left by a run
+// that was killed, and is the driver the selection still names. Then the
+// driver is backed up whole before it is touched; false, after saying so,
+// when that cannot be done (a full disk). *backedUp: a backup was made.
+bool BackUpPreviousDriver(const Picker& p, int16_t previous, bool* backedUp) {
+  PutBackDriver(p.driver, p.old);
+  *backedUp = previous > 0 && FileExists(p.driver);
+  if (*backedUp && !BackUpDriver(p.driver, p.old)) {
+    ShowCopyFailedNotice();
+    return false;
+  }
+  return true;
+}
+
+// What a line of the device menu stands for.
+enum class ChoiceKind { Nothing, OtherDriver, MidiCard, NoDriver, NoSound, TableDriver };
+
+ChoiceKind KindOfChoice(const Picker& p, const DriverTable* table, int16_t choice) {
+  if (choice == 0) return ChoiceKind::Nothing;
+  const int16_t kind = choice <= table->entryCount ? table->kindCodes[choice] : 0;
+  if (choice == table->kindCodes[0]) return ChoiceKind::OtherDriver;
+  if (p.kind == kDeviceKindMusic && kind == kMidiCard) return ChoiceKind::MidiCard;
+  if (kind == kNoDriver) return ChoiceKind::NoDriver;
+  if (kind == kNoSound) return ChoiceKind::NoSound;
+  return ChoiceKind::TableDriver;
+}
+
+bool IsWithoutDriver(ChoiceKind kind) {
+  return kind == ChoiceKind::NoDriver || kind == ChoiceKind::NoSound;
+}
+
+// The chosen device's driver put in place: the new selection (0 for none, -1
+// for no sound).
+int InstallChosenDriver(const Picker& p, const DriverTable* table, int16_t choice,
+                        ChoiceKind kind) {
+  switch (kind) {
+    case ChoiceKind::OtherDriver:
+      return SelectOtherDriver(p.otherWhat);
+    case ChoiceKind::MidiCard:
+      return SelectMidiCard(table, choice);
+    case ChoiceKind::NoSound:
+      return -1;
+    case ChoiceKind::TableDriver:
+      return InstallTableDriver(table, p.driver, choice);
+    case ChoiceKind::Nothing:
+    case ChoiceKind::NoDriver:
+      break;
+  }
+  return 0;
+}
+
+// After a driver is in place: its port, IRQ and DMA channel, and for music
+// the choice's preset, which is then the selection.
+void AskDriverSettings(const Picker& p, const DriverTable* table, int16_t choice,
+                       int16_t* selection) {
+  PickDriverValues(p);
+  if (p.kind != kDeviceKindMusic) return;
+  const int16_t preset = table->presetNumbers[choice];
+  if (preset != 0 && PickerGoOn == 1) ApplyPreset(preset);
+  if (PickerGoOn == 1) *selection = preset;
+}
+
+void TakeChoice(const Picker& p, const DriverTable* table, int16_t choice, ChoiceKind kind,
+                int16_t* selection) {
+  const int result = InstallChosenDriver(p, table, choice, kind);
+  *selection = static_cast<int16_t>(result);
+  if (result != 0 && PickerGoOn == 1 && !IsWithoutDriver(kind))
+    AskDriverSettings(p, table, choice, selection);
+}
+
+// A cancel: the selection, driver and values from before the picker.
+void PutBackPrevious(const Picker& p, int16_t previous, const Values& remembered,
+                     int16_t* selection) {
+  *selection = previous;
+  if (previous > 0) {
+    PutBackDriver(p.driver, p.old);
+    Store(p, remembered);
+  }
+}
+
+// A device without a driver: none is left, and no values.
+void RemoveDriver(const Picker& p) {
+  DosDelete(p.driver);
+  Store(p, Values{0, 0, 0});
+}
+
 int RunPicker(const Picker& p, int16_t* selection, const DriverTable* table) {
   if (table == nullptr) {
     ShowNotice(p.missingTable, "Press ENTER to continue...", 0x4F);
     return 0;
   }
   PickerStart(p.kind);
-  const bool music = p.kind == kDeviceKindMusic;
   const int16_t previous = *selection;
   const Values remembered = ValuesOf(p);
-  // A .OLD copy lives only while a picker runs: one found now was left by a
-  // run that was killed, and is the driver the selection still names.
-  PutBackDriver(p.driver, p.old);
-  // The driver is not touched without a whole backup: when none can be made
-  // (a full disk), the picker says so and changes nothing.
-  const bool backedUp = previous > 0 && FileExists(p.driver);
-  if (backedUp && !BackUpDriver(p.driver, p.old)) {
-    ShowCopyFailedNotice();
+  bool backedUp = false;
+  if (!BackUpPreviousDriver(p, previous, &backedUp)) {
     PickerEnd();
     return 0;
   }
   PickerPending(p, backedUp);
 
   const int16_t choice = ChooseDevice(p, table);
-  bool noDriver = false;
-  bool noSound = false;
-  if (choice != 0) {
-    const int16_t kind = choice <= table->entryCount ? table->kindCodes[choice] : 0;
-    int result;
-    if (choice == table->kindCodes[0]) {
-      result = SelectOtherDriver(p.otherWhat);
-    } else if (music && kind == kMidiCard) {
-      result = SelectMidiCard(table, choice);
-    } else if (kind == kNoDriver) {
-      noDriver = true;
-      result = 0;
-    } else if (kind == kNoSound) {
-      noSound = true;
-      result = -1;
-    } else {
-      result = InstallTableDriver(table, p.driver, choice);
-    }
-    *selection = static_cast<int16_t>(result);
-    if (result != 0 && PickerGoOn == 1 && !noDriver && !noSound) {
-      PickDriverValues(p);
-      if (music) {
-        const int16_t preset = table->presetNumbers[choice];
-        if (preset != 0 && PickerGoOn == 1) ApplyPreset(preset);
-        if (PickerGoOn == 1) *selection = preset;
-      }
-    }
-  }
+  const ChoiceKind kind = KindOfChoice(p, table, choice);
+  if (kind != ChoiceKind::Nothing) TakeChoice(p, table, choice, kind, selection);
 
   const bool cancelled =
-      (choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !noDriver && !noSound;
-  if (cancelled) {
-    *selection = previous;
-    if (previous > 0) {
-      PutBackDriver(p.driver, p.old);
-      Store(p, remembered);
-    }
-  }
+      (choice == 0 || PickerGoOn == 0 || ExitRequested == 1) && !IsWithoutDriver(kind);
+  if (cancelled) PutBackPrevious(p, previous, remembered, selection);
   PickerDone(p, backedUp && !cancelled);
   DosDelete(p.old);
   if (ExitRequested == 1) {
     PickerEnd();
     FatalExit(nullptr);  // saves the configuration and leaves
   }
-  if (noDriver || noSound) {
-    DosDelete(p.driver);
-    Store(p, Values{0, 0, 0});
-  }
+  if (IsWithoutDriver(kind)) RemoveDriver(p);
   PickerEnd();
   return 0;
 }

@@ -131,12 +131,8 @@ bool SavedAfter(const char* file) {
   return selections.st_mtim.tv_nsec > f.st_mtim.tv_nsec;
 }
 
-void DeleteTemp(const char* name) {
-  char temp[kPathSize];
-  if (DriverTempName(name, temp, sizeof temp)) DosRemoveLeftover(temp);
-}
-}  // namespace
-
+// The temporary name beside path: its last character replaced by "$" (room
+// for size bytes with the NUL). False when it does not fit.
 bool DriverTempName(const char* path, char* out, int size) {
   const std::size_t length = std::strlen(path);
   if (length == 0 || length + 1 > static_cast<std::size_t>(size)) return false;
@@ -145,6 +141,12 @@ bool DriverTempName(const char* path, char* out, int size) {
   return true;
 }
 
+void DeleteTemp(const char* name) {
+  char temp[kPathSize];
+  if (DriverTempName(name, temp, sizeof temp)) DosRemoveLeftover(temp);
+}
+
+// DIGI.SAV for DIGI.DRV (room for size bytes with the NUL).
 bool SavedDriverName(const char* driver, char* out, int size) {
   const char* dot = std::strrchr(driver, '.');
   const std::size_t stem = dot ? static_cast<std::size_t>(dot - driver) : std::strlen(driver);
@@ -153,6 +155,7 @@ bool SavedDriverName(const char* driver, char* out, int size) {
   std::memcpy(out + stem, ".SAV", 5);
   return true;
 }
+}  // namespace
 
 bool CopyReplacing(const char* source, const char* destination) {
   // CopyFile writes under the temporary name and renames it over.

@@ -9,10 +9,6 @@
 // selections still name, and is put back too.
 #pragma once
 
-// The temporary name beside path: its last character replaced by "$" (room
-// for size bytes with the NUL). False when it does not fit.
-bool DriverTempName(const char* path, char* out, int size);
-
 // Copies source to destination through the temporary name beside it. On
 // failure destination is as it was and no temporary file stays; the reason
 // is on standard error. True when the new file is in place.
@@ -55,6 +51,3 @@ void HoldSavedDrivers();
 // The selections are saved: the .SAV copies go, and the end of the program
 // has nothing to put back.
 void ForgetSavedDrivers();
-
-// DIGI.SAV for DIGI.DRV (room for size bytes with the NUL).
-bool SavedDriverName(const char* driver, char* out, int size);

@@ -99,6 +99,122 @@ uint16_t FromUnicode(char32_t u) {
   const int b = UnicodeToCp437(u);
   return b > 0 ? static_cast<uint16_t>(b) : kSkip;
 }
+
+// The bytes before count decoded.
+void Drop(std::string& buffer, std::size_t count) { buffer.erase(0, count); }
+
+// ESC [ M, then the button, column and row, each as a byte of 32 more.
+uint16_t DecodeX10Mouse(std::string& buffer, MouseReport& mouse, bool timedOut) {
+  if (buffer.size() < 6) {
+    if (!timedOut) return 0;
+    Drop(buffer, buffer.size());  // a torn report: none of it is a key
+    return kSkip;
+  }
+  auto value = [&buffer](std::size_t i) { return static_cast<uint8_t>(buffer[i]) - 32; };
+  mouse = MouseFromButton(value(3), value(4), value(5), false);
+  Drop(buffer, 6);
+  return kMouseReportKey;
+}
+
+// ESC [ < button ; column ; row, then M (pressed, moved, the wheel) or m
+// (released).
+uint16_t DecodeSgrMouse(std::string& buffer, MouseReport& mouse, std::size_t final) {
+  int values[3] = {0, 0, 0};
+  int count = 0;
+  bool valid = true;
+  for (std::size_t i = 3; i < final && valid; ++i) {
+    const char c = buffer[i];
+    if (c == ';') {
+      valid = ++count < 3;
+    } else if (c >= '0' && c <= '9') {
+      values[count] = values[count] * 10 + (c - '0');
+      valid = values[count] < 100000;
+    } else {
+      valid = false;
+    }
+  }
+  const bool released = buffer[final] == 'm';
+  Drop(buffer, final + 1);
+  if (!valid || count != 2) return kSkip;
+  mouse = MouseFromButton(values[0], values[1], values[2], released);
+  return kMouseReportKey;
+}
+
+// 0: nothing decided yet (wait); otherwise the code, or kSkip.
+uint16_t DecodeEscape(std::string& buffer, MouseReport& mouse, bool timedOut) {
+  if (buffer.size() == 1) {
+    if (!timedOut) return 0;
+    Drop(buffer, 1);
+    return Key::Esc;
+  }
+  const auto second = static_cast<uint8_t>(buffer[1]);
+  if (second == '[') {
+    if (buffer.size() >= 3 && buffer[2] == 'M') return DecodeX10Mouse(buffer, mouse, timedOut);
+    // A control sequence nobody named: parameters and intermediates up to
+    // the final byte, all of it consumed.
+    std::size_t i = 2;
+    while (i < buffer.size() && static_cast<uint8_t>(buffer[i]) >= 0x20 &&
+           static_cast<uint8_t>(buffer[i]) <= 0x3F)
+      ++i;
+    if (i == buffer.size()) {
+      if (!timedOut) return 0;
+      Drop(buffer, i);
+      return kSkip;
+    }
+    const auto final = static_cast<uint8_t>(buffer[i]);
+    if (buffer[2] == '<' && (final == 'M' || final == 'm')) return DecodeSgrMouse(buffer, mouse, i);
+    Drop(buffer, final >= 0x40 && final <= 0x7E ? i + 1 : i);
+    return kSkip;
+  }
+  if (second == 'O') {
+    if (buffer.size() == 2) {
+      if (!timedOut) return 0;
+      Drop(buffer, 2);
+      return AltKey('O');
+    }
+    Drop(buffer, 3);
+    return kSkip;
+  }
+  if (const uint16_t alt = AltKey(second)) {
+    Drop(buffer, 2);
+    return alt;
+  }
+  // Esc followed by anything else: the Esc key, and the rest on its own.
+  Drop(buffer, 1);
+  return Key::Esc;
+}
+
+uint16_t DecodeMultibyte(std::string& buffer, bool utf8, bool timedOut) {
+  const auto lead = static_cast<uint8_t>(buffer[0]);
+  if (lead == kMetaV) {  // no text in UTF-8 (no sequence starts so)
+    Drop(buffer, 1);
+    return Key::AltV;
+  }
+  if (!utf8) {
+    // An 8-bit locale: taken as ISO 8859-1, which is what most of them extend.
+    Drop(buffer, 1);
+    return FromUnicode(lead);
+  }
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length == 1) {  // a stray continuation byte
+    Drop(buffer, 1);
+    return kSkip;
+  }
+  std::size_t have = 1;
+  while (have < length && have < buffer.size() &&
+         (static_cast<uint8_t>(buffer[have]) & 0xC0) == 0x80)
+    ++have;
+  if (have < length) {
+    if (have == buffer.size() && !timedOut) return 0;
+    Drop(buffer, have);  // broken sequence
+    return kSkip;
+  }
+  char32_t u = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) u = (u << 6) | (static_cast<uint8_t>(buffer[i]) & 0x3F);
+  Drop(buffer, length);
+  if (u == kMetaV) return Key::AltV;
+  return FromUnicode(u);
+}
 }  // namespace
 
 std::vector<KeySequence> MakeKeyTable(CapabilityLookup lookup) {
@@ -123,8 +239,6 @@ void KeyDecoder::Feed(const uint8_t* bytes, std::size_t count) {
   buffer_.append(reinterpret_cast<const char*>(bytes), count);
 }
 
-void KeyDecoder::Drop(std::size_t count) { buffer_.erase(0, count); }
-
 uint16_t KeyDecoder::Next(bool timedOut) {
   while (!buffer_.empty()) {
     // The table first: the longest sequence the buffer begins with, unless
@@ -143,15 +257,15 @@ uint16_t KeyDecoder::Next(bool timedOut) {
     if (longer && !timedOut) return 0;
     uint16_t code = 0;
     if (best) {
-      Drop(best->bytes.size());
+      Drop(buffer_, best->bytes.size());
       code = best->code;
     } else if (buffer_[0] == kEsc) {
-      code = DecodeEscape(timedOut);
+      code = DecodeEscape(buffer_, mouse_, timedOut);
     } else if (static_cast<uint8_t>(buffer_[0]) >= 0x80) {
-      code = DecodeMultibyte(timedOut);
+      code = DecodeMultibyte(buffer_, utf8_, timedOut);
     } else {
       const auto b = static_cast<uint8_t>(buffer_[0]);
-      Drop(1);
+      Drop(buffer_, 1);
       // A terminal's Enter is CR, or LF when it translates; Backspace is DEL
       // or Ctrl-H. NUL (Ctrl-Space) is no DOS key: 0 announces an extended one.
       code = b == '\n' ? Key::Enter : b == 0x7F ? Key::Backspace : b == 0 ? kSkip : b;
@@ -160,116 +274,4 @@ uint16_t KeyDecoder::Next(bool timedOut) {
     if (code != kSkip) return code;
   }
   return 0;
-}
-
-uint16_t KeyDecoder::DecodeEscape(bool timedOut) {
-  if (buffer_.size() == 1) {
-    if (!timedOut) return 0;
-    Drop(1);
-    return Key::Esc;
-  }
-  const auto second = static_cast<uint8_t>(buffer_[1]);
-  if (second == '[') {
-    if (buffer_.size() >= 3 && buffer_[2] == 'M') return DecodeX10Mouse(timedOut);
-    // A control sequence nobody named: parameters and intermediates up to
-    // the final byte, all of it consumed.
-    std::size_t i = 2;
-    while (i < buffer_.size() && static_cast<uint8_t>(buffer_[i]) >= 0x20 &&
-           static_cast<uint8_t>(buffer_[i]) <= 0x3F)
-      ++i;
-    if (i == buffer_.size()) {
-      if (!timedOut) return 0;
-      Drop(i);
-      return kSkip;
-    }
-    const auto final = static_cast<uint8_t>(buffer_[i]);
-    if (buffer_[2] == '<' && (final == 'M' || final == 'm')) return DecodeSgrMouse(i);
-    Drop(final >= 0x40 && final <= 0x7E ? i + 1 : i);
-    return kSkip;
-  }
-  if (second == 'O') {
-    if (buffer_.size() == 2) {
-      if (!timedOut) return 0;
-      Drop(2);
-      return AltKey('O');
-    }
-    Drop(3);
-    return kSkip;
-  }
-  if (const uint16_t alt = AltKey(second)) {
-    Drop(2);
-    return alt;
-  }
-  // Esc followed by anything else: the Esc key, and the rest on its own.
-  Drop(1);
-  return Key::Esc;
-}
-
-// ESC [ M, then the button, column and row, each as a byte of 32 more.
-uint16_t KeyDecoder::DecodeX10Mouse(bool timedOut) {
-  if (buffer_.size() < 6) {
-    if (!timedOut) return 0;
-    Drop(buffer_.size());  // a torn report: none of it is a key
-    return kSkip;
-  }
-  auto value = [this](std::size_t i) { return static_cast<uint8_t>(buffer_[i]) - 32; };
-  mouse_ = MouseFromButton(value(3), value(4), value(5), false);
-  Drop(6);
-  return kMouseReportKey;
-}
-
-// ESC [ < button ; column ; row, then M (pressed, moved, the wheel) or m
-// (released).
-uint16_t KeyDecoder::DecodeSgrMouse(std::size_t final) {
-  int values[3] = {0, 0, 0};
-  int count = 0;
-  bool valid = true;
-  for (std::size_t i = 3; i < final && valid; ++i) {
-    const char c = buffer_[i];
-    if (c == ';') {
-      valid = ++count < 3;
-    } else if (c >= '0' && c <= '9') {
-      values[count] = values[count] * 10 + (c - '0');
-      valid = values[count] < 100000;
-    } else {
-      valid = false;
-    }
-  }
-  const bool released = buffer_[final] == 'm';
-  Drop(final + 1);
-  if (!valid || count != 2) return kSkip;
-  mouse_ = MouseFromButton(values[0], values[1], values[2], released);
-  return kMouseReportKey;
-}
-
-uint16_t KeyDecoder::DecodeMultibyte(bool timedOut) {
-  const auto lead = static_cast<uint8_t>(buffer_[0]);
-  if (lead == kMetaV) {  // no text in UTF-8 (no sequence starts so)
-    Drop(1);
-    return Key::AltV;
-  }
-  if (!utf8_) {
-    // An 8-bit locale: taken as ISO 8859-1, which is what most of them extend.
-    Drop(1);
-    return FromUnicode(lead);
-  }
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1) {  // a stray continuation byte
-    Drop(1);
-    return kSkip;
-  }
-  std::size_t have = 1;
-  while (have < length && have < buffer_.size() &&
-         (static_cast<uint8_t>(buffer_[have]) & 0xC0) == 0x80)
-    ++have;
-  if (have < length) {
-    if (have == buffer_.size() && !timedOut) return 0;
-    Drop(have);  // broken sequence
-    return kSkip;
-  }
-  char32_t u = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) u = (u << 6) | (static_cast<uint8_t>(buffer_[i]) & 0x3F);
-  Drop(length);
-  if (u == kMetaV) return Key::AltV;
-  return FromUnicode(u);
 }

@@ -56,14 +56,6 @@ class KeyDecoder {
   void Clear() { buffer_.clear(); }
 
  private:
-  // 0: nothing decided yet (wait); otherwise the code, or kSkip.
-  uint16_t DecodeEscape(bool timedOut);
-  uint16_t DecodeMultibyte(bool timedOut);
-  uint16_t DecodeX10Mouse(bool timedOut);
-  // The SGR report whose final byte is at index final.
-  uint16_t DecodeSgrMouse(std::size_t final);
-  void Drop(std::size_t count);
-
   std::vector<KeySequence> table_;
   bool utf8_;
   std::string buffer_;

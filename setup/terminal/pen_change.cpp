@@ -63,9 +63,9 @@ std::string Sgr0WithoutRmacs(const TerminalCaps& caps) {
   return "";
 }
 
-}  // namespace
-
-// Curses, too, takes sgr0 to give the default colours.
+// Bytes from pen from to pen to: the changes alone where nothing has to be
+// turned off, else (or where it is shorter) every attribute off and the new
+// ones on. Curses, too, takes sgr0 to give the default colours.
 std::string PenChange(const TerminalCaps& caps, const Pen& from, const Pen& to) {
   const bool colours = caps.colours > 0;
   auto addColours = [&](Pen f, Sequence& s) {
@@ -104,6 +104,8 @@ std::string PenChange(const TerminalCaps& caps, const Pen& from, const Pen& to) 
   std::string changeBytes = change.Bytes();
   return changeBytes.size() <= resetBytes.size() ? changeBytes : resetBytes;
 }
+
+}  // namespace
 
 void SetPen(const TerminalCaps& caps, ShownTerminal& terminal, const Pen& pen, std::string& out) {
   if (terminal.penKnown && terminal.pen == pen) return;

@@ -7,11 +7,6 @@
 #include "setup/terminal/shown_cell.h"
 #include "setup/terminal/terminal_caps.h"
 
-// Bytes from pen from to pen to: the changes alone where nothing has to be
-// turned off, else (or where it is shorter) every attribute off and the new
-// ones on.
-std::string PenChange(const TerminalCaps& caps, const Pen& from, const Pen& to);
-
 // Appends what sets pen on the terminal (nothing when it is set already; all
 // off first when the terminal's pen is not known).
 void SetPen(const TerminalCaps& caps, ShownTerminal& terminal, const Pen& pen, std::string& out);

@@ -13,6 +13,7 @@
 #include "tests/support/fresh_modules.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/write_protect_tab.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ TEST_F(DosFilesTest, WriteProtectedFloppyRaisesACriticalErrorAndRetries) {
   // Without a routine the call fails with DOS's write-protect error.
   EXPECT_EQ(DosCreate("A:\\SETUP.DAT", &h), kDosWriteProtected);
   SetCriticalErrorRoutine(RecordingRoutine);
-  critFix = [] { SetWriteProtect(0, false); };  // the user moves the tab, then retries
+  critFix = [] { testsupport::SetWriteProtect(0, false); };  // the user moves the tab, then retries
   EXPECT_EQ(Create("A:\\SETUP.DAT", "dat"), kDosOk);
   ASSERT_EQ(critCalls.size(), 1u);
   EXPECT_EQ(critCalls[0].drive, 0);
@@ -374,7 +375,7 @@ TEST_F(DosFilesTest, WriteProtectedFloppyRaisesACriticalErrorAndRetries) {
   EXPECT_EQ(critCalls[0].flags & 0x80, 0);  // a disk, not a character device
   EXPECT_EQ(tree.Read("a/SETUP.DAT"), "dat");
   // Opening and reading a write-protected disk is no error; the write is.
-  SetWriteProtect(0, true);
+  testsupport::SetWriteProtect(0, true);
   EXPECT_EQ(ReadAll("A:\\SETUP.DAT"), "dat");
   ASSERT_EQ(DosOpen("A:\\SETUP.DAT", kDosReadWrite, &h), kDosOk);
   EXPECT_EQ(critCalls.size(), 1u);

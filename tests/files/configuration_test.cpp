@@ -111,6 +111,14 @@ class ConfigurationTest : public testsupport::FreshModules {
     return false;
   }
 
+  // The fixture's drives again, C: alone and current, after a case mapped its
+  // own.
+  void RestoreDrives() {
+    ResetDrives();
+    MountDrive(2, DriveKind::HardDisk, dir_.Path());
+    SetCurrentDrive(2);
+  }
+
   Bytes ConfigDat() const { return ReadHost(dir_.Path("CONFIG.DAT")); }
   Bytes SetupDat() const { return ReadHost(dir_.Path("SETUP.DAT")); }
   bool Exists(const std::string& name) const { return dir_.Exists(name); }
@@ -248,7 +256,7 @@ TEST_F(ConfigurationTest, FloppyDriveSavesOnlyForFloppyBasedProducts) {
     ASSERT_FALSE(Save(&state));
     EXPECT_EQ(std::filesystem::exists(floppy.Path("CONFIG.DAT")), c.written);
     EXPECT_EQ(std::filesystem::exists(floppy.Path("SETUP.DAT")), c.written);
-    UnmountDrive(c.drive);
+    RestoreDrives();
   }
 }
 
@@ -286,7 +294,7 @@ TEST_F(ConfigurationTest, UnwritableMediaKeepTheOldFiles) {
     EXPECT_STREQ(lastExitMessage, kCreateError);
     EXPECT_EQ(ReadHost(medium.Path("CONFIG.DAT")), oldConfig);
     EXPECT_EQ(ReadHost(medium.Path("SETUP.DAT")), oldSetup);
-    UnmountDrive(c.drive);
+    RestoreDrives();
   }
 }
 
@@ -325,22 +333,27 @@ TEST_F(ConfigurationTest, ReadOnlyFilesAreKept) {
 }
 
 // A full disk: DOS writes fewer bytes than asked and reports no error. A
-// file-size limit makes the host write come up short the same way.
+// file-size limit makes the host write come up short the same way, in the
+// head or in the printer block after it.
 TEST_F(ConfigurationTest, AShortWriteKeepsThePreviousFiles) {
   const Bytes oldConfig{'o', 'l', 'd', 'c'}, oldSetup{'o', 'l', 'd', 's'};
-  WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
-  WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
-  testsupport::FileSizeLimit fullDisk(20);
-  ASSERT_TRUE(fullDisk.Applied());
-  SetupState state = SampleState();
-  const bool ended = Save(&state);
-  fullDisk.Lift();
+  for (const long limit : {20L, 31L}) {
+    SCOPED_TRACE(limit);
+    WriteHost(dir_.Path("CONFIG.DAT"), oldConfig);
+    WriteHost(dir_.Path("SETUP.DAT"), oldSetup);
+    lastExitMessage = nullptr;
+    testsupport::FileSizeLimit fullDisk(limit);
+    ASSERT_TRUE(fullDisk.Applied());
+    SetupState state = SampleState();
+    const bool ended = Save(&state);
+    fullDisk.Lift();
 
-  EXPECT_TRUE(ended);
-  EXPECT_STREQ(lastExitMessage, kWriteError);
-  EXPECT_EQ(ConfigDat(), oldConfig);
-  EXPECT_EQ(SetupDat(), oldSetup);
-  EXPECT_FALSE(Exists("CONFIG.$$$"));
+    EXPECT_TRUE(ended);
+    EXPECT_STREQ(lastExitMessage, kWriteError);
+    EXPECT_EQ(ConfigDat(), oldConfig);
+    EXPECT_EQ(SetupDat(), oldSetup);
+    EXPECT_FALSE(Exists("CONFIG.$$$"));
+  }
 }
 
 // Something at a working name that is not a file of ours (a folder, a link

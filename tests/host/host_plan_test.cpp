@@ -99,6 +99,9 @@ TEST(HostPlan, CheckTakesTheMediumAfterItOrTheUsualOne) {
       {{"--check", "/nowhere"}, "/nowhere", {}},
       {{"--medium", "/dirs/m2", "--check"}, "/dirs/m2", {}},
       {{"--check", "--medium", "/dirs/m2", "NOINIT"}, "/dirs/m2", {"NOINIT"}},
+      // An empty word or "--check=" is the medium setup would use.
+      {{"--medium", "/dirs/m2", "--check", ""}, "", {}},
+      {{"--medium", "/dirs/m2", "--check="}, "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -154,6 +157,69 @@ TEST(HostPlan, TheFirstFaultOrRequestDecides) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
     const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
     EXPECT_EQ(plan.result, c.result);
+    EXPECT_EQ(plan.error, c.error);
+  }
+}
+
+// Every option that takes a value takes it after "=" as well as in the next
+// word; the names are exact, so a shortened one is unknown.
+TEST(HostPlan, ValuesFollowAnEqualsSignOrComeNext) {
+  const struct {
+    Words words;
+    Words same;
+  } cases[] = {
+      {{"--record=run.txt"}, {"--record", "run.txt"}},
+      {{"--answers=-"}, {"--answers", "-"}},
+      {{"--drive=c=/dirs/c", "--cdrom=E=/dirs/cd"},
+       {"--drive", "c=/dirs/c", "--cdrom", "E=/dirs/cd"}},
+      {{"--floppy=b=/dirs/b,ro"}, {"--floppy", "b=/dirs/b,ro"}},
+      {{"--medium=/dirs/m1", "--profile=p.conf"}, {"--medium", "/dirs/m1", "--profile", "p.conf"}},
+      {{"--check=/dirs/m2"}, {"--check", "/dirs/m2"}},
+      // Only the first "=" ends the name.
+      {{"--profile=a=b"}, {"--profile", "a=b"}},
+      {{"--", "--record=x"}, {"--", "--record=x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    const HostPlan expected = ParseHostOptions(c.same, FakeDirectory);
+    ASSERT_NE(expected.result, HostOptionsResult::Error) << expected.error;
+    EXPECT_EQ(plan.result, expected.result) << plan.error;
+    EXPECT_EQ(plan.mounts, expected.mounts);
+    EXPECT_EQ(plan.medium, expected.medium);
+    EXPECT_EQ(plan.profile, expected.profile);
+    EXPECT_EQ(plan.answers.use, expected.answers.use);
+    EXPECT_EQ(plan.answers.file, expected.answers.file);
+    EXPECT_EQ(plan.programArgs, expected.programArgs);
+  }
+  // "--record=x" as the value of another option is that option's word.
+  EXPECT_EQ(ParseHostOptions({"--profile", "--record=x"}, FakeDirectory).profile, "--record=x");
+
+  const struct {
+    Words words;
+    std::string error;
+  } refused[] = {
+      {{"--record="}, "--record wants a file name, not \"\""},
+      {{"--record=-"}, "--record wants a file name, not \"-\""},
+      {{"--answers="}, "--answers wants a file name, not \"\""},
+      {{"--profile="}, "--profile wants a file name"},
+      {{"--drive=C"}, "--drive wants LETTER=DIR, not \"C\""},
+      {{"--medium=/nowhere"}, "--medium: \"/nowhere\" is not a directory"},
+      {{"--record=a", "--answers=b"}, "--record and --answers are given together or twice"},
+      {{"--plain=yes"}, "--plain takes no value"},
+      {{"--no-mouse="}, "--no-mouse takes no value"},
+      {{"--help=x"}, "--help takes no value"},
+      {{"--rec", "x"}, "unknown option --rec"},
+      {{"--record-x"}, "unknown option --record-x"},
+      {{"--rec=x"}, "unknown option --rec=x"},
+      {{"--chec"}, "unknown option --chec"},
+      {{"--Help"}, "unknown option --Help"},
+      {{"--=x"}, "unknown option --=x"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const HostPlan plan = ParseHostOptions(c.words, FakeDirectory);
+    EXPECT_EQ(plan.result, HostOptionsResult::Error);
     EXPECT_EQ(plan.error, c.error);
   }
 }

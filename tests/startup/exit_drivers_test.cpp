@@ -13,6 +13,7 @@
 #include "setup/startup/exit_to_dos.h"
 #include "setup/startup/program_init.h"
 #include "startup_fixture.h"
+#include "tests/support/write_protect_tab.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(StartupTest, AnEndWhileSavingLeavesTheKeptDriverToTheNextStart) {
   floppy.Write("DIGI.OLD", "old");
   KeepSavedDriver("DIGI.DRV", "DIGI.OLD");
   ASSERT_EQ(floppy.Read("DIGI.SAV"), "old");
-  SetWriteProtect(0, true);
+  testsupport::SetWriteProtect(0, true);
   keys.Add({'q'});
   // Nothing was saved: the status says so.
   EXPECT_EQ(ExitStatusOf([] { ExitToDos(nullptr); }), 1);

@@ -69,7 +69,7 @@ bool DefaultFreeSpaceProbe() {
   const int before = probed;
   uint16_t sectors, bytes, available, total;
   DosDiskFree(3, &sectors, &bytes, &available, &total);
-  UnmountDrive(2);
+  ResetDrives();  // as at the start
   return probed == before;
 }
 

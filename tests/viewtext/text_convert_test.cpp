@@ -15,9 +15,9 @@ using namespace std::string_literals;
 
 // The room past the input is LFs, so that a look past its end would drop a CR there.
 std::string Convert(NewlineStep step, const std::string& bytes) {
-  std::vector<char> from(bytes.size() + NewlineSlack, '\n');
+  std::vector<char> from(bytes.size() + kNewlineSlack, '\n');
   bytes.copy(from.data(), bytes.size());
-  std::vector<char> out(bytes.size() + NewlineSlack);
+  std::vector<char> out(bytes.size() + kNewlineSlack);
   const std::size_t size = ConvertNewlinesBy(step, from.data(), bytes.size(), out.data());
   EXPECT_LE(size, bytes.size());
   return std::string(out.data(), size);

@@ -31,7 +31,7 @@ const PatternCase PatternCases[] = {
     {"CrLf", "\r\n", "\n", Tail, TailText},       {"CrCrLf", "\r\r\n", "\r\n", Tail, TailText},
     {"CrCr", "\r\r", "\r\r", Tail, TailText},     {"LfCr", "\n\r", "\n\r", Tail, TailText},
     {"LfCrLf", "\n\r\n", "\n\n", Tail, TailText}, {"CrLfCrLf", "\r\n\r\n", "\n\n", Tail, TailText},
-    {"CrNul", "\r\0"s, "\r\0"s, Tail, TailText},  {"CtrlZ", "\x1a", "", Tail, ""},
+    {"CrNul", "\r\0"s, "\r\0"s, Tail, TailText},  {"kCtrlZ", "\x1a", "", Tail, ""},
     {"CrCtrlZ", "\r\x1a", "\r", Tail, ""},        {"CrCrCtrlZ", "\r\r\x1a", "\r\r", Tail, ""},
     {"CtrlZThenCrLf", "\x1a\r\n", "", Tail, ""},  {"CrEndsTheFile", "\r", "\r", "", ""},
     {"CrCrEndsTheFile", "\r\r", "\r\r", "", ""},  {"CrLfEndsTheFile", "\r\n", "\n", "", ""},
@@ -72,7 +72,7 @@ class ViewtextBlocks : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(ViewtextBlocks, PatternAcrossABlockBoundary) {
   const PatternCase& c = GetParam();
-  const std::size_t b = TextBlockSize;
+  const std::size_t b = kTextBlockSize;
   // Offsets of the pattern's start before the boundary: from just after it to wholly before it.
   for (std::size_t before = 0; before <= c.bytes.size(); ++before) {
     {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ViewtextBlocks, ::testing::ValuesIn(PatternCases
 
 // Every block ends in a CR, which the next block's first byte decides, five blocks in a row.
 TEST(ViewtextBlocks, EveryBlockEndsInACr) {
-  const std::size_t b = TextBlockSize;
+  const std::size_t b = kTextBlockSize;
   std::string bytes = std::string(b - 1, 'c') + "\r";
   std::string want = std::string(b - 1, 'c');
   for (char next : {'\n', 'x', '\r', '\n'}) {
@@ -118,7 +118,7 @@ TEST(ViewtextBlocks, EveryBlockEndsInACr) {
 // (its last 100 are CR LF pairs): they are not text. The short block's length goes through 32
 // values, so that its end falls at each place of the widest step of the conversion.
 TEST(ViewtextBlocks, ShortLastBlockOverCrLfsOfTheFirst) {
-  const std::size_t b = TextBlockSize;
+  const std::size_t b = kTextBlockSize;
   std::string first(b - 200, 'a');
   std::string firstText = first;
   for (int i = 0; i < 100; ++i) {

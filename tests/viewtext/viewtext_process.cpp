@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr auto Deadline = std::chrono::seconds(10);
+constexpr auto kDeadline = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -51,7 +51,7 @@ ViewtextEnd RunViewtextProcess(const TempDir& dir, const ViewtextStart& start) {
   }
 
   ViewtextEnd end;
-  const auto deadline = std::chrono::steady_clock::now() + Deadline;
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   for (;;) {
     if (waitpid(pid, &end.waitStatus, WNOHANG) == pid) {
       end.ended = true;

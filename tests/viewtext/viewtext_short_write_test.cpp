@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr auto Deadline = std::chrono::seconds(10);
+constexpr auto kDeadline = std::chrono::seconds(10);
 
 // Waits until the pipe holds as much as it can: its writer is then blocked in a write.
 bool AwaitFullPipe(int fd) {
   const int capacity = fcntl(fd, F_GETPIPE_SZ);
-  const auto deadline = std::chrono::steady_clock::now() + Deadline;
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   int queued = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     if (ioctl(fd, FIONREAD, &queued) == 0 && queued >= capacity) {
@@ -36,7 +36,7 @@ bool AwaitFullPipe(int fd) {
 }
 
 bool AwaitStopped(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + Deadline;
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   int status = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status)) {
@@ -68,7 +68,7 @@ std::string ReadBytes(int fd, std::size_t n) {
 TEST(ViewtextShortWrite, StoppedInAWriteTheRestOfTheBlockStillComes) {
   std::string bytes;
   std::string want;
-  for (int i = 0; want.size() < 4 * TextBlockSize; ++i) {
+  for (int i = 0; want.size() < 4 * kTextBlockSize; ++i) {
     const std::string line = "Line " + std::to_string(i) + " of a text that fills the pipe";
     bytes += line + "\r\n";
     want += line + "\n";

@@ -27,8 +27,8 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr int ProcessDeadlineMs = 10000;
-constexpr auto ProcessDeadline = std::chrono::milliseconds(ProcessDeadlineMs);
+constexpr int kProcessDeadlineMs = 10000;
+constexpr auto kProcessDeadline = std::chrono::milliseconds(kProcessDeadlineMs);
 
 std::vector<char*> ArgVector(std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -53,7 +53,7 @@ std::string ReadAll(int fd) {
 
 // Waits for pid within the deadline; kills it when it is still running then (a hung key wait).
 std::optional<int> WaitWithDeadline(pid_t pid, const std::function<void()>& whileWaiting = {}) {
-  auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+  auto deadline = std::chrono::steady_clock::now() + kProcessDeadline;
   for (;;) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG);
@@ -155,7 +155,7 @@ struct RunCase {
 const std::string Line200 = std::string(200, 'x');
 const std::string Line79 = std::string(79, 'y');
 // Text that fills the first block of the file but its last byte.
-const std::string AllButOne = std::string(TextBlockSize - 1, 'a');
+const std::string AllButOne = std::string(kTextBlockSize - 1, 'a');
 
 const RunCase RunCases[] = {
     // Arguments and files that stop before the key wait: nothing of the input is read.
@@ -294,7 +294,7 @@ using KeyWaitAction = std::function<void(PtySession&)>;
 // Waits until the program has taken the terminal out of cooked mode.
 bool AwaitKeyMode(PtySession& session) {
   return session.WaitUntil([](PtySession& s) { return (s.CurrentModes().c_lflag & ICANON) == 0; },
-                           ProcessDeadlineMs);
+                           kProcessDeadlineMs);
 }
 
 // Runs viewtext TEXT.TXT on a fresh pseudo-terminal in cooked mode, waits until it has put the
@@ -320,7 +320,7 @@ PtyResult RunInTerminal(const TempDir& dir, const std::string& keys, int signal 
   } else {
     session.SendKeys(keys);
   }
-  result.end = session.WaitExit(ProcessDeadlineMs);
+  result.end = session.WaitExit(kProcessDeadlineMs);
   result.screen = session.Output();
   // The session keeps the terminal open, so its modes and its input queue outlive the program.
   result.modesRestored = SameModes(session.CurrentModes(), session.InitialModes());
@@ -406,7 +406,7 @@ TEST(ViewtextTerminalSignal, StopGivesTheTerminalBackAndContinueResumesTheWait) 
   bool cookedWhileStopped = false;
   PtyResult result = RunInTerminal(dir, "\r", 0, [&](PtySession& session) {
     session.Signal(SIGTSTP);
-    auto deadline = std::chrono::steady_clock::now() + ProcessDeadline;
+    auto deadline = std::chrono::steady_clock::now() + kProcessDeadline;
     int status = 0;
     while (!stopped && std::chrono::steady_clock::now() < deadline) {
       stopped = waitpid(session.Pid(), &status, WUNTRACED | WNOHANG) == session.Pid() &&

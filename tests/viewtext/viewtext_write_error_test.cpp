@@ -21,7 +21,7 @@ namespace {
 // Several blocks of CR LF lines.
 std::string LongText() {
   std::string text;
-  for (int i = 0; text.size() < 3 * TextBlockSize; ++i) {
+  for (int i = 0; text.size() < 3 * kTextBlockSize; ++i) {
     text += "Line " + std::to_string(i) + " of a text longer than a pipe holds.\r\n";
   }
   return text;
