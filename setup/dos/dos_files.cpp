@@ -231,18 +231,6 @@ int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* writ
   });
 }
 
-int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position) {
-  OpenFile* file = FileOf(handle);
-  if (!file) return kDosInvalidHandle;
-  if (whence < 0 || whence > 2) return kDosInvalidFunction;
-  const int host = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
-  const off_t at =
-      file->run.image ? SeekImageRun(&file->run, offset, host) : lseek(file->fd, offset, host);
-  if (at < 0) return kDosInvalidFunction;
-  *position = static_cast<uint32_t>(at);
-  return kDosOk;
-}
-
 int DosFileLength(uint16_t handle, uint32_t* length) {
   OpenFile* file = FileOf(handle);
   if (!file) return kDosInvalidHandle;

@@ -37,7 +37,6 @@ int DosCreate(const char* path, uint16_t* handle);          // 3Ch: create or tr
 int DosClose(uint16_t handle);                              // 3Eh
 int DosRead(uint16_t handle, void* buffer, uint16_t count, uint16_t* read);            // 3Fh
 int DosWrite(uint16_t handle, const void* buffer, uint16_t count, uint16_t* written);  // 40h
-int DosSeek(uint16_t handle, int32_t offset, int whence, uint32_t* position);          // 42h
 int DosFileLength(uint16_t handle, uint32_t* length);
 int DosDelete(const char* path);                  // 41h
 int DosRename(const char* from, const char* to);  // 56h

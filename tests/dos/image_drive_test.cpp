@@ -71,13 +71,13 @@ std::string Observe(char letter) {
       uint16_t got = 0;
       while (DosRead(handle, buffer, sizeof buffer, &got) == kDosOk && got > 0)
         bytes.append(buffer, got);
-      uint32_t length = 0, at = 0;
-      DosFileLength(handle, &length);
+      uint32_t length = 0;
+      const int measured = DosFileLength(handle, &length);
       note("read " + std::to_string(bytes.size()) + " of " + std::to_string(length) + " hash " +
                std::to_string(std::hash<std::string>{}(bytes)),
-           DosSeek(handle, 5000, 0, &at));
-      note("read at " + std::to_string(at) + " " + std::to_string(got),
-           DosRead(handle, buffer, 10, &got));
+           measured);
+      const int atTheEnd = DosRead(handle, buffer, 10, &got);
+      note("read at the end " + std::to_string(got), atTheEnd);
       seen += std::string(buffer, got) + "\n";
       uint16_t written = 0;
       note("write", DosWrite(handle, "x", 1, &written));
