@@ -7,11 +7,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 #include "setup/base/write_all.h"
@@ -110,18 +110,30 @@ bool ReadPlace(const std::string& rest, ProfilePlace* place) {
   return SplitDosPath(place->dos, &drive, &path) && place->host[0] == '/';
 }
 
+// The next word of text from *at on, blanks before it passed over; *at is
+// left on the blank after it.
+std::string NextWord(const std::string& text, std::size_t* at) {
+  std::size_t start = text.find_first_not_of(" \t", *at);
+  if (start == std::string::npos) start = text.size();
+  std::size_t end = text.find_first_of(" \t", start);
+  if (end == std::string::npos) end = text.size();
+  *at = end;
+  return text.substr(start, end - start);
+}
+
 // "X KIND ro|rw HOSTDIR" of a drive line.
 bool ReadDrive(const std::string& rest, ProfileDrive* drive) {
-  std::istringstream in(rest);
-  std::string letter, kind, protect;
-  if (!(in >> letter >> kind >> protect) || letter.size() != 1) return false;
+  std::size_t at = 0;
+  const std::string letter = NextWord(rest, &at);
+  const std::string kind = NextWord(rest, &at);
+  const std::string protect = NextWord(rest, &at);
+  if (letter.size() != 1 || kind.empty() || protect.empty()) return false;
   const int number = std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
   if (number < 0 || number >= kDosDriveCount || !KindOfWord(kind, drive)) return false;
   if (protect != "ro" && protect != "rw") return false;
   drive->drive = number;
   drive->writeProtected = protect == "ro";
-  std::string dir;
-  std::getline(in, dir);
+  const std::string dir = rest.substr(at);
   if (dir.size() < 2 || dir[0] != ' ' || dir[1] != '/') return false;
   drive->dir = dir.substr(1);
   return true;
@@ -219,13 +231,26 @@ bool ProfileText(const EmulatorProfile& profile, std::string* text, std::string*
   return true;
 }
 
+namespace {
+// The next line of in without its line end; false at the end of the file.
+bool ReadLine(std::FILE* in, std::string* line) {
+  line->clear();
+  int c = 0;
+  while ((c = std::fgetc(in)) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+  return c != EOF || !line->empty();
+}
+}  // namespace
+
 ProfileRead ReadProfile(const std::string& path, ProfilePlan* plan, std::string* error) {
   struct stat st;
   const bool found = stat(path.c_str(), &st) == 0;
   if (!found && (errno == ENOENT || errno == ENOTDIR)) return ProfileRead::Missing;
-  std::ifstream in(path);
+  // Read with stdio: the C++ streams would bring their locale machinery into
+  // the program for this one file.
+  std::FILE* in = found && !S_ISDIR(st.st_mode) ? std::fopen(path.c_str(), "r") : nullptr;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(in, std::fclose);
   std::string line;
-  if (!found || S_ISDIR(st.st_mode) || !in || !std::getline(in, line)) {
+  if (!in || !ReadLine(in, &line)) {
     *error = "cannot be read as a profile";
     return ProfileRead::NotAProfile;
   }
@@ -237,7 +262,7 @@ ProfileRead ReadProfile(const std::string& path, ProfilePlan* plan, std::string*
   *plan = ProfilePlan{};
   bool sawMedium = false, sawDestination = false;
   int number = 1;
-  while (std::getline(in, line)) {
+  while (ReadLine(in, &line)) {
     ++number;
     if (!line.starts_with(kSetupMark)) continue;
     if (!ReadSetupLine(line, plan, &sawMedium, &sawDestination)) {
