@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_steps.h"
 #include "bench/figures.h"
 #include "bench/process_util.h"
 
@@ -74,14 +75,6 @@ void MakeMedium(const std::string& dir, const std::vector<std::string>& names) {
   cfg.replace(key, end - key, "AddFiles=" + list);
   WriteFile(dir + "/SETUP.CFG", cfg);
 }
-
-constexpr const char* kInstallSteps =
-    "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
-    "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
-    "press \"TIDEPOOL\" directory doesn't exist -> Y\n"
-    "press \"Tidepool Explorer\" has been installed. -> Enter\n"
-    "press Specify Hardware Configuration -> Esc\n"
-    "press A graphics mode has not been selected -> Y\n";
 
 struct Bench {
   std::string scratch;  // on the file system measured
@@ -342,7 +335,7 @@ int main() {
   Bench disk{(fs::temp_directory_path() / tag).string(), "", 0};
   fs::create_directories(disk.scratch);
   disk.steps = disk.scratch + "/install-steps.txt";
-  WriteFile(disk.steps, kInstallSteps);
+  WriteFile(disk.steps, kDemoInstallSteps);
   std::printf("Drive figures (%s; %d runs of each side)\n\n", disk.scratch.c_str(), Runs());
   PrintHeader();
   ManyFilesBeside(disk);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_steps.h"
 #include "figures.h"
 #include "process_util.h"
 
@@ -35,14 +36,6 @@ int DataMegabytes() {
   const int n = mb ? std::atoi(mb) : 64;
   return n > 0 ? n : 64;
 }
-
-const char kInstall[] =
-    "choose Specify Hardware Configuration -> Install Tidepool Explorer on the hard disk\n"
-    "type Please enter the Destination Drive and Path below: -> C:\\TIDEPOOL\n"
-    "press \"TIDEPOOL\" directory doesn't exist -> Y\n"
-    "press \"Tidepool Explorer\" has been installed. -> Enter\n"
-    "press Specify Hardware Configuration -> Esc\n"
-    "press A graphics mode has not been selected -> Y\n";
 
 bool Run(const std::vector<std::string>& words) {
   const pid_t pid = fork();
@@ -119,7 +112,7 @@ int main() {
       (std::filesystem::temp_directory_path() / ("image-bench-" + std::to_string(getpid())))
           .string();
   std::filesystem::create_directories(scratch);
-  std::ofstream(scratch + "/steps.txt", std::ios::binary) << kInstall;
+  std::ofstream(scratch + "/steps.txt", std::ios::binary) << kDemoInstallSteps;
 
   const std::string demo = DEMO_MEDIUM;
   const std::string demoIso = scratch + "/demo.iso";

@@ -16,32 +16,12 @@ double NowMs() {
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-double TimedRunIn(const std::vector<std::string>& argv, const std::string& cwd,
-                  const std::string& in, int expected) {
-  std::vector<std::string> copies = argv;
-  std::vector<char*> args;
-  for (auto& a : copies) args.push_back(a.data());
-  args.push_back(nullptr);
-  const double start = NowMs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int inFd = open(in.c_str(), O_RDONLY);
-    const int null = open("/dev/null", O_WRONLY);
-    if (inFd < 0 || null < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(inFd, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  const double elapsed = NowMs() - start;
-  return WIFEXITED(status) && WEXITSTATUS(status) == expected ? elapsed : -1;
-}
-
-double TimedRun(const std::vector<std::string>& argv, const std::string& in,
-                const std::string& out) {
+namespace {
+// Runs argv in cwd (the current folder when empty) with stdin from in and
+// stdout on out, stderr too when quiet; the wall time in milliseconds and
+// the wait status, or -1 when it could not be started or waited for.
+double Spawn(const std::vector<std::string>& argv, const std::string& cwd, const std::string& in,
+             const std::string& out, bool quiet, int* status) {
   std::vector<std::string> copies = argv;
   std::vector<char*> args;
   for (auto& a : copies) args.push_back(a.data());
@@ -51,17 +31,30 @@ double TimedRun(const std::vector<std::string>& argv, const std::string& in,
   if (pid == 0) {
     const int inFd = open(in.c_str(), O_RDONLY);
     const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (inFd < 0 || outFd < 0) _exit(126);
+    if (inFd < 0 || outFd < 0 || (!cwd.empty() && chdir(cwd.c_str()) != 0)) _exit(126);
     dup2(inFd, 0);
     dup2(outFd, 1);
+    if (quiet) dup2(outFd, 2);
     execv(args[0], args.data());
     _exit(127);
   }
-  if (pid < 0) return -1;
+  if (pid < 0 || waitpid(pid, status, 0) != pid) return -1;
+  return NowMs() - start;
+}
+}  // namespace
+
+double TimedRunIn(const std::vector<std::string>& argv, const std::string& cwd,
+                  const std::string& in, int expected) {
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double elapsed = NowMs() - start;
-  if (WIFEXITED(status) && WEXITSTATUS(status) >= 126) return -1;
+  const double elapsed = Spawn(argv, cwd, in, "/dev/null", true, &status);
+  return elapsed >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == expected ? elapsed : -1;
+}
+
+double TimedRun(const std::vector<std::string>& argv, const std::string& in,
+                const std::string& out) {
+  int status = 0;
+  const double elapsed = Spawn(argv, "", in, out, false, &status);
+  if (elapsed < 0 || (WIFEXITED(status) && WEXITSTATUS(status) >= 126)) return -1;
   return elapsed;
 }
 
