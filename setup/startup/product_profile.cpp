@@ -20,6 +20,7 @@
 #include "setup/host/host_options.h"
 #include "setup/sound/device_state.h"
 #include "setup/sound/driver_file.h"
+#include "setup/sound/driver_install.h"
 #include "setup/sound/driver_table.h"
 #include "setup/startup/emulator_cards.h"
 
@@ -53,13 +54,6 @@ std::string CurrentDirText() {
   char dir[kDosCurrentDirMax + 8];
   if (GetCurrentDir(dir) != 0) return "";
   return dir;
-}
-
-bool FileExists(const std::string& path) {
-  uint16_t handle = 0;
-  if (DosOpen(path.c_str(), kDosRead, &handle) != kDosOk) return false;
-  DosClose(handle);
-  return true;
 }
 
 // Whether two DOS files hold the same bytes: the installed DIGI.DRV is a
@@ -182,8 +176,8 @@ std::vector<ProfileDrive> UsedDrives() {
 // the product's own program in the destination or on the medium.
 std::string LaunchCommand(const std::string& medium) {
   const std::string exe = exeName ? exeName : "";
-  if (FileExists(exe + ".BAT")) return "call " + exe;
-  if (FileExists(exe + ".EXE") || FileExists(exe + ".COM")) return exe;
+  if (FileExists((exe + ".BAT").c_str())) return "call " + exe;
+  if (FileExists((exe + ".EXE").c_str()) || FileExists((exe + ".COM").c_str())) return exe;
   return medium + exe;
 }
 
